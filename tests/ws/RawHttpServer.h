@@ -1,0 +1,63 @@
+// A loopback HTTP listener for tests that need exact bytes: it captures each
+// request (header block and body) and answers with a canned reply.
+#ifndef TESTS_WS_RAWHTTPSERVER_H
+#define TESTS_WS_RAWHTTPSERVER_H
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace wstest {
+
+// A complete HTTP/1.1 answer with the given status, body and extra header
+// lines (each ending in CR LF).
+std::string httpResponse(int status, const std::string& body, const std::string& extraHeaders = "");
+
+// A SOAP 1.1 envelope declaring SOAP-ENV, xsi, ns1 and ns2 around `body`.
+std::string soapEnvelope(const std::string& body);
+
+// Listens on 127.0.0.1 with an ephemeral port from construction to
+// destruction, serving one connection at a time.
+class RawHttpServer {
+ public:
+  enum class Mode {
+    Answer,      // read the request, send the reply, close
+    NeverAnswer  // read the request, then hold the connection open until stopped
+  };
+
+  explicit RawHttpServer(std::string reply, Mode mode = Mode::Answer);
+  ~RawHttpServer();
+  RawHttpServer(const RawHttpServer&) = delete;
+  RawHttpServer& operator=(const RawHttpServer&) = delete;
+
+  int port() const { return port_; }
+  // "http://127.0.0.1:PORT/lark".
+  std::string endpoint() const;
+  // The header block (request line to the empty line, inclusive) and the body
+  // of the latest request; empty before the first one.
+  std::string header() const;
+  std::string body() const;
+  // Number of requests read completely.
+  int requests() const;
+
+ private:
+  void serve();
+  void handle(int fd);
+
+  std::string reply_;
+  Mode mode_;
+  int listenFd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::string header_;
+  std::string body_;
+  int requests_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace wstest
+
+#endif  // TESTS_WS_RAWHTTPSERVER_H

@@ -1,0 +1,71 @@
+#include "ws/CommonLarkBinding.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "diagnoser/OrgConstants.h"
+#include "platform/Win32.h"
+#include "ws/LarkAuthPlugin.h"
+
+namespace {
+
+// Seed of the nonce generator: the performance counter's two halves added
+// modulo 2^32, or the tick count when the counter cannot be read.
+unsigned int nonceSeed() {
+  LARGE_INTEGER counter;
+  if (QueryPerformanceCounter(&counter))
+    return static_cast<unsigned int>(counter.u.LowPart) +
+           static_cast<unsigned int>(counter.u.HighPart);
+  return static_cast<unsigned int>(GetTickCount());
+}
+
+}  // namespace
+
+CommonLarkExport1_USCORECommonLarkHttpBinding::CommonLarkExport1_USCORECommonLarkHttpBinding()
+    : soap(soap_new()), endpoint(DefaultBindingEndpoint) {
+  if (soap != nullptr) {
+    // The global table (ws_soap's Namespaces.cpp), which every context starts with.
+    soap_set_namespaces(soap, namespaces);
+    soap_register_plugin_arg(soap, registerLarkAuth, nullptr);
+    soap_set_imode(soap, SOAP_C_UTFSTRING);
+    soap_set_omode(soap, SOAP_C_UTFSTRING);
+  }
+  std::srand(nonceSeed());
+}
+
+CommonLarkExport1_USCORECommonLarkHttpBinding::~CommonLarkExport1_USCORECommonLarkHttpBinding() {
+  if (soap != nullptr) {
+    soap_destroy(soap);
+    soap_end(soap);
+    soap_free(soap);
+  }
+}
+
+int CommonLarkExport1_USCORECommonLarkHttpBinding::sendOperation(_ns1__operation* request,
+                                                                 _ns1__operationResponse* response,
+                                                                 const char* soapAction,
+                                                                 const char* created) {
+  if (soap == nullptr) return SOAP_EOM;
+  LarkAuthData* auth = lookupLarkAuth(soap);
+  if (auth == nullptr) return SOAP_EOM;
+  auth->userName = BuiltInUserName;
+  auth->password = BuiltInPassword;
+  setLarkAuthCreated(*auth, created);
+  auth->rejected = false;
+  int rc = callOperation(soap, endpoint, soapAction, request, response);
+  // The header hook stops reading a rejected answer, but the runtime then
+  // reports the HTTP status: the rejection is the call's outcome.
+  if (auth->rejected) {
+    soap->error = SOAP_PLUGIN_ERROR;
+    rc = SOAP_PLUGIN_ERROR;
+  }
+  return rc;
+}
+
+int callOperation(struct soap* soap, const char* endpoint, const char* soapAction,
+                  _ns1__operation* request, _ns1__operationResponse* response) {
+  if (soap == nullptr) return SOAP_EOM;
+  if (endpoint == nullptr) endpoint = DefaultOperationEndpoint;
+  if (soapAction == nullptr) soapAction = "";
+  return soap_call___ns1__operation(soap, endpoint, soapAction, request, response);
+}

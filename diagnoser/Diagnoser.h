@@ -1,0 +1,63 @@
+// The Diagnoser library's interface for hosts.
+//
+// A host loads libDiagnoser.so, calls GetDiagnoserInstance and then Start on the returned
+// object, and polls GetState, GetResult and GetRemainingDays until the state leaves 1. The
+// object belongs to the library: never copy or delete it, and do not unload the library while
+// a diagnosis runs. Nothing is thrown across this interface.
+#ifndef DIAGNOSER_DIAGNOSER_H
+#define DIAGNOSER_DIAGNOSER_H
+
+#include <cstdint>
+
+#define DIAGNOSER_EXPORT __attribute__((visibility("default")))
+
+class Diagnoser {
+ public:
+  // Progress of the diagnosis (GetState).
+  enum State : int32_t {
+    StateNotStarted = 0,        // no diagnosis since the library was loaded
+    StateRunning = 1,           // a diagnosis is running
+    StateNoOutcome = 2,         // ended without a usable answer
+    StateAnswered = 3,          // the service answered a day count of 0 to 1861
+    StateAnsweredMinusOne = 4,  // the service answered -1
+  };
+  // Outcome of the diagnosis (GetResult); 1 is never used.
+  enum Result : int32_t {
+    ResultNone = 0,            // no outcome yet
+    ResultNoOutcome = 2,       // not an organisation account, service unreachable or its answer
+                               // unreadable or outside -1 to 1861
+    ResultDaysValid = 3,       // GetRemainingDays holds the days, 1 to 1861
+    ResultZeroOrMinusOne = 4,  // the service answered 0 (state 3, days 0) or -1 (state 4)
+  };
+  // GetRemainingDays before any answer.
+  static constexpr int32_t InitialRemainingDays = 10000;
+
+  // The operations in virtual table order; the order is the calling contract.
+
+  // Starts a diagnosis on a new worker thread and returns true without waiting for it. Once an
+  // answer has been classified, returns true and starts nothing. Returns false, changing
+  // nothing, when the thread cannot be started. Must not be called while GetState() is 1.
+  virtual bool Start() = 0;
+  // Return the current state, result code and remaining days; callable from any thread at any
+  // time.
+  virtual int32_t GetState() = 0;
+  virtual int32_t GetResult() = 0;
+  virtual int32_t GetRemainingDays() = 0;
+
+ protected:
+  // The host never deletes the instance.
+  ~Diagnoser() = default;
+};
+
+extern "C" {
+
+// Returns the library's one Diagnoser instance: never null, the same pointer on every call. It
+// neither starts nor resets anything.
+DIAGNOSER_EXPORT Diagnoser* GetDiagnoserInstance();
+
+}  // extern "C"
+
+// The type of GetDiagnoserInstance, for hosts that look it up with dlsym.
+typedef Diagnoser* (*GetDiagnoserInstanceFunction)();
+
+#endif  // DIAGNOSER_DIAGNOSER_H

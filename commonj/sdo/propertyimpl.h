@@ -1,0 +1,81 @@
+#ifndef COMMONJ_SDO_PROPERTYIMPL_H
+#define COMMONJ_SDO_PROPERTYIMPL_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "commonj/sdo/DASProperty.h"
+#include "commonj/sdo/RefCountingPointer.h"
+#include "commonj/sdo/SDOString.h"
+#include "commonj/sdo/Substitution.h"
+
+namespace commonj::sdo {
+
+class DataFactoryImpl;
+class TypeImpl;
+
+// The one implementation of Property. A property owns its name, aliases, substitutions and
+// default value (a value buffer in the representation of its type, see TypeImpl); it does
+// not own its types.
+class PropertyImpl : public DASProperty {
+ public:
+  // reference = not containment and the type is a data object type; no default, no opposite.
+  PropertyImpl(const TypeImpl& containingType, const char* name, const TypeImpl& type, bool isMany,
+               bool isReadOnly, bool isContainment);
+  // Copies name, types and flags; defaults, aliases, substitutions and DAS values are not
+  // copied.
+  PropertyImpl(const PropertyImpl& other);
+  PropertyImpl& operator=(const PropertyImpl&) = delete;
+  ~PropertyImpl() override;
+
+  SDO_PROPERTY_INTERFACE(override)
+
+  virtual void setMany(bool isMany);
+  virtual void setReadOnly(bool isReadOnly);
+  // Ignored when the property's type is a data type; otherwise also recomputes isReference().
+  virtual void setContainment(bool isContainment);
+  virtual void setAlias(const std::string& alias);
+  virtual void setAlias(const char* alias);
+  // The type of substitution number index (null at or beyond the count) or of the first
+  // substitution named name (null when none).
+  virtual const Type* getSubstitutionType(unsigned int index) const;
+  virtual const Type* getSubstitutionType(const char* name) const;
+  virtual unsigned int getSubstitutionCount() const;
+  // Throws SDOIndexOutOfRangeException at or beyond the count.
+  virtual const char* getSubstitutionName(unsigned int index) const;
+  // Appends a substitution whose type is factory's own type of type's URI and name (null
+  // when the factory has none).
+  virtual void setSubstitution(DataFactoryPtr factory, const char* name, const Type& type);
+  virtual const TypeImpl& getTypeImpl() const;
+  virtual void setOpposite(const Property* opposite);
+
+  // setSubstitution for a factory that is not (or not yet) held by a counted pointer.
+  void setSubstitution(const DataFactoryImpl& factory, const char* name, const Type& type);
+  // True when name equals the property's name, one of its substitution names or aliases.
+  bool answersTo(const std::string& name) const;
+
+ private:
+  // Stores a default converted by setter (a TypeImpl value-buffer setter call).
+  template <typename Setter>
+  void storeDefault(Setter setter);
+
+  bool readOnly;
+  bool containment;
+  bool reference;
+  bool many;
+  bool defaulted = false;
+  const TypeImpl* type;
+  const TypeImpl* containingType;
+  const Property* opposite = nullptr;
+  std::string name;
+  mutable char* defaultText = nullptr;
+  void* defaultValue = nullptr;
+  uint32_t defaultLength = 0;
+  std::vector<std::string> aliases;
+  std::vector<Substitution> substitutions;
+};
+
+}  // namespace commonj::sdo
+
+#endif  // COMMONJ_SDO_PROPERTYIMPL_H

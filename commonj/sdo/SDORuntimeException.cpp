@@ -107,6 +107,17 @@ std::ostream& SDORuntimeExceptionImpl::printSelf(std::ostream& os) const {
   return os;
 }
 
+#define SDO_EXCEPTION_CONSTRUCTOR(Name) \
+  Name::Name(const char* messageText) : SDORuntimeExceptionImpl(#Name, 1, messageText) {}
+SDO_EXCEPTION_CONSTRUCTOR(SDOIllegalArgumentException)
+SDO_EXCEPTION_CONSTRUCTOR(SDOUnsupportedOperationException)
+SDO_EXCEPTION_CONSTRUCTOR(SDOTypeNotFoundException)
+SDO_EXCEPTION_CONSTRUCTOR(SDOPropertyNotFoundException)
+SDO_EXCEPTION_CONSTRUCTOR(SDOInvalidConversionException)
+SDO_EXCEPTION_CONSTRUCTOR(SDOPathNotFoundException)
+SDO_EXCEPTION_CONSTRUCTOR(SDOIndexOutOfRangeException)
+#undef SDO_EXCEPTION_CONSTRUCTOR
+
 int SDORuntimeExceptionImpl::getLocationCount() const { return locationCount; }
 
 const char* SDORuntimeExceptionImpl::getLocationFile(int i) const {

@@ -98,60 +98,48 @@ class SDORuntimeExceptionImpl : public SDORuntimeException {
   int32_t locationCount = 0;
 };
 
+// The seven concrete classes: each passes its own name and severity 1 with the description.
+
 // Arguments the model refuses (empty names, properties on data types, impossible bases).
 class SDOIllegalArgumentException : public SDORuntimeExceptionImpl {
  public:
-  explicit SDOIllegalArgumentException(const char* messageText)
-      : SDORuntimeExceptionImpl("SDOIllegalArgumentException", 1, messageText) {}
-  SDOIllegalArgumentException(const SDOIllegalArgumentException& other) = default;
+  explicit SDOIllegalArgumentException(const char* messageText);
 };
 
 // Operations not allowed now or not provided.
 class SDOUnsupportedOperationException : public SDORuntimeExceptionImpl {
  public:
-  explicit SDOUnsupportedOperationException(const char* messageText)
-      : SDORuntimeExceptionImpl("SDOUnsupportedOperationException", 1, messageText) {}
-  SDOUnsupportedOperationException(const SDOUnsupportedOperationException& other) = default;
+  explicit SDOUnsupportedOperationException(const char* messageText);
 };
 
 // A type named by URI and name that the factory does not hold.
 class SDOTypeNotFoundException : public SDORuntimeExceptionImpl {
  public:
-  explicit SDOTypeNotFoundException(const char* messageText)
-      : SDORuntimeExceptionImpl("SDOTypeNotFoundException", 1, messageText) {}
-  SDOTypeNotFoundException(const SDOTypeNotFoundException& other) = default;
+  explicit SDOTypeNotFoundException(const char* messageText);
 };
 
 // A property name or index that a type does not have.
 class SDOPropertyNotFoundException : public SDORuntimeExceptionImpl {
  public:
-  explicit SDOPropertyNotFoundException(const char* messageText)
-      : SDORuntimeExceptionImpl("SDOPropertyNotFoundException", 1, messageText) {}
-  SDOPropertyNotFoundException(const SDOPropertyNotFoundException& other) = default;
+  explicit SDOPropertyNotFoundException(const char* messageText);
 };
 
 // A value that cannot be read or written as the requested kind.
 class SDOInvalidConversionException : public SDORuntimeExceptionImpl {
  public:
-  explicit SDOInvalidConversionException(const char* messageText)
-      : SDORuntimeExceptionImpl("SDOInvalidConversionException", 1, messageText) {}
-  SDOInvalidConversionException(const SDOInvalidConversionException& other) = default;
+  explicit SDOInvalidConversionException(const char* messageText);
 };
 
 // A path that does not lead to a property or object.
 class SDOPathNotFoundException : public SDORuntimeExceptionImpl {
  public:
-  explicit SDOPathNotFoundException(const char* messageText)
-      : SDORuntimeExceptionImpl("SDOPathNotFoundException", 1, messageText) {}
-  SDOPathNotFoundException(const SDOPathNotFoundException& other) = default;
+  explicit SDOPathNotFoundException(const char* messageText);
 };
 
 // An index outside a list, a sequence or a type's properties.
 class SDOIndexOutOfRangeException : public SDORuntimeExceptionImpl {
  public:
-  explicit SDOIndexOutOfRangeException(const char* messageText)
-      : SDORuntimeExceptionImpl("SDOIndexOutOfRangeException", 1, messageText) {}
-  SDOIndexOutOfRangeException(const SDOIndexOutOfRangeException& other) = default;
+  explicit SDOIndexOutOfRangeException(const char* messageText);
 };
 
 namespace commonj::sdo::detail {

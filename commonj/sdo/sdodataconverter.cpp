@@ -156,11 +156,25 @@ std::string numberText(const Data& value, Kind kind) {
   return text;
 }
 
+// Writes the first min(size, max) elements of `text`; a size query (max 0 or no buffer)
+// writes nothing and answers the size.
+template <typename Out, typename Text, typename Convert>
+unsigned int copyPrefix(const Text& text, Out* buffer, unsigned int max, Convert convert) {
+  if (buffer == nullptr || max == 0) return static_cast<unsigned int>(text.size());
+  unsigned int count = text.size() < max ? static_cast<unsigned int>(text.size()) : max;
+  for (unsigned int i = 0; i < count; ++i) buffer[i] = convert(text[i]);
+  return count;
+}
+
 // The buffer forms shared by convertToBytes and convertToString: `fromByte` turns a narrow
 // character into an element of the buffer, `fromUnit` a 16-bit code unit.
+// Dates are refused with `dateRefusal`.
 template <typename Out>
 unsigned int writeText(const Data& value, Kind kind, Out* buffer, unsigned int max,
-                       Out (*fromByte)(char), Out (*fromUnit)(char16_t)) {
+                       Out (*fromByte)(char), Out (*fromUnit)(char16_t), const char* dateRefusal) {
+  if (kind == SDOValue::DateKind) {
+    SDO_THROW(SDOInvalidConversionException, SDO_QUOTED("getString"), dateRefusal);
+  }
   auto copyNarrow = [&](const std::string& text) -> unsigned int {
     if (buffer == nullptr || text.size() > max) return 0;
     for (size_t i = 0; i < text.size(); ++i) buffer[i] = fromByte(text[i]);
@@ -179,20 +193,10 @@ unsigned int writeText(const Data& value, Kind kind, Out* buffer, unsigned int m
       buffer[0] = fromUnit(static_cast<char16_t>(value.charValue));
       return 1;
     case SDOValue::CStringKind:
-    case SDOValue::ByteArrayKind: {
-      const std::string& text = *value.textValue;
-      if (buffer == nullptr || max == 0) return static_cast<unsigned int>(text.size());
-      unsigned int count = text.size() < max ? static_cast<unsigned int>(text.size()) : max;
-      for (unsigned int i = 0; i < count; ++i) buffer[i] = fromByte(text[i]);
-      return count;
-    }
-    case SDOValue::StringKind: {
-      const std::u16string& text = *value.wideValue;
-      if (buffer == nullptr || max == 0) return static_cast<unsigned int>(text.size());
-      unsigned int count = text.size() < max ? static_cast<unsigned int>(text.size()) : max;
-      for (unsigned int i = 0; i < count; ++i) buffer[i] = fromUnit(text[i]);
-      return count;
-    }
+    case SDOValue::ByteArrayKind:
+      return copyPrefix(*value.textValue, buffer, max, fromByte);
+    case SDOValue::StringKind:
+      return copyPrefix(*value.wideValue, buffer, max, fromUnit);
     default:  // Short, Integer, Long, Float, Double: only when the whole text fits
       return copyNarrow(numberText(value, kind));
   }
@@ -298,21 +302,15 @@ std::string SDODataConverter::convertToSDOString(const Data& value, Kind kind) {
 unsigned int SDODataConverter::convertToBytes(const Data& value, Kind kind, char* buffer,
                                               unsigned int max) {
   SDO_REQUIRE_PRIMITIVE(kind, "bytes", "SDODataConverter::convertToBytes");
-  if (kind == SDOValue::DateKind) {
-    SDO_THROW(SDOInvalidConversionException, SDO_QUOTED("getString"),
-              "Conversion to bytes not implemented from type: SDODate");
-  }
-  return writeText<char>(value, kind, buffer, max, byteFromByte, byteFromUnit);
+  return writeText<char>(value, kind, buffer, max, byteFromByte, byteFromUnit,
+                         "Conversion to bytes not implemented from type: SDODate");
 }
 
 unsigned int SDODataConverter::convertToString(const Data& value, Kind kind, wchar_t* buffer,
                                                unsigned int max) {
   SDO_REQUIRE_PRIMITIVE(kind, "String", "SDODataConverter::convertToString");
-  if (kind == SDOValue::DateKind) {
-    SDO_THROW(SDOInvalidConversionException, SDO_QUOTED("getString"),
-              "Conversion to string not implemented from type: SDODate");
-  }
-  return writeText<wchar_t>(value, kind, buffer, max, widened, unitFromUnit);
+  return writeText<wchar_t>(value, kind, buffer, max, widened, unitFromUnit,
+                            "Conversion to string not implemented from type: SDODate");
 }
 
 }  // namespace commonj::sdo

@@ -55,6 +55,36 @@ std::string soapEnvelope(const std::string& body) {
          body + "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
+int connectLoopback(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string rawExchange(int port, const std::string& request) {
+  int fd = connectLoopback(port);
+  std::string answer;
+  if (fd >= 0 && send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+                     static_cast<ssize_t>(request.size())) {
+    char buffer[4096];
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0) {
+      ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      answer.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  if (fd >= 0) close(fd);
+  return answer;
+}
+
 RawHttpServer::RawHttpServer(std::string reply, Mode mode) : reply_(std::move(reply)), mode_(mode) {
   listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};

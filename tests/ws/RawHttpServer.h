@@ -18,6 +18,13 @@ std::string httpResponse(int status, const std::string& body, const std::string&
 // A SOAP 1.1 envelope declaring SOAP-ENV, xsi, ns1 and ns2 around `body`.
 std::string soapEnvelope(const std::string& body);
 
+// A socket connected to 127.0.0.1:`port`, or -1. The caller closes it.
+int connectLoopback(int port);
+
+// Sends `request` to 127.0.0.1:`port` and returns everything the peer
+// answers until it closes the connection (at most 10 s).
+std::string rawExchange(int port, const std::string& request);
+
 // Listens on 127.0.0.1 with an ephemeral port from construction to
 // destruction, serving one connection at a time.
 class RawHttpServer {

@@ -51,17 +51,27 @@ class DataFactoryImpl : public RefCountingObjectImpl<DataFactory> {
   std::map<std::string, PropertyImpl>& getOpenProperties() { return openProperties; }
 
  private:
-  // The copy that clone() fills: empty containers, the root name, then the types.
+  // The copy that clone() fills: empty containers and the root name.
   DataFactoryImpl(const DataFactoryImpl& other);
 
   // The type under the exact key uri + "#" + name (aliases not followed), or null.
   TypeImpl* findTypeExact(const char* uri, const char* name) const;
   // True when type is accepted as a change-summary type (then it is recorded).
   bool checkForValidChangeSummary(TypeImpl* type);
-  // Main form of setDefault for every value kind: the property's own setDefault.
+  // Fills a new factory from other: each type (once per key, alias keys included) with its
+  // aliases and its properties (inherited ones included) with theirs.
+  void copyTypesFrom(const DataFactoryImpl& other);
+  // Main form of setDefault for every value kind: the property's own setDefault; nothing
+  // happens when the type or the property is unknown.
   template <typename... Value>
   void setPropertyDefault(const char* typeUri, const char* typeName, const char* propertyName,
-                          Value... value);
+                          Value... value) {
+    const TypeImpl* type = findType(typeUri, typeName);
+    PropertyImpl* property =
+        type != nullptr ? type->getPropertyImpl(propertyName != nullptr ? propertyName : "")
+                        : nullptr;
+    if (property != nullptr) property->setDefault(value...);
+  }
   // The last step of create: a new data object of type, held by this factory.
   DataObjectPtr newDataObject(const TypeImpl& type);
 

@@ -1,0 +1,185 @@
+// The envelope as written on the wire and the reading rules of the answer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "diagnoser/OrgConstants.h"
+#include "ws/LarkAuthPlugin.h"
+#include "ws/RawHttpServer.h"
+#include "ws/RequestTree.h"
+
+namespace {
+
+using wstest::ItemSpec;
+using wstest::MapSpec;
+using wstest::RawHttpServer;
+using wstest::RequestTree;
+
+const std::string EmptyAnswer = wstest::httpResponse(
+    200, wstest::soapEnvelope("<ns1:operationResponse></ns1:operationResponse>"));
+
+// Sends `request` through a binding to a raw listener; returns the body sent.
+std::string sentBody(_ns1__operation* request, int* rc = nullptr) {
+  RawHttpServer server(EmptyAnswer);
+  CommonLarkExport1_USCORECommonLarkHttpBinding binding;
+  std::string endpoint = server.endpoint();
+  binding.endpoint = endpoint.c_str();
+  _ns1__operationResponse response;
+  int result = binding.sendOperation(request, &response, "queryVPNExpiration", nullptr);
+  if (rc != nullptr) *rc = result;
+  return server.body();
+}
+
+TEST(EnvelopeWriteTest, EnvelopeHasTheTableNamespacesAndNoHeaderOrEncodingStyle) {
+  RequestTree request({{{"domainName", "CORP", "string"}}});
+  std::string expected =
+      std::string(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+          "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+          "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:ns2=\"") +
+      SchemaNamespaceUri + "\" xmlns:ns1=\"" + ServiceNamespaceUri +
+      "\"><SOAP-ENV:Body><ns1:operation><input><map><item><key>domainName</key><value>CORP</"
+      "value><type>string</type></item></map></input></ns1:operation></SOAP-ENV:Body></"
+      "SOAP-ENV:Envelope>";
+  // The runtime in use ends the message with CR LF after the envelope.
+  EXPECT_EQ(sentBody(request.get()), expected + "\r\n");
+}
+
+struct WriteCase {
+  const char* name;
+  std::vector<MapSpec> maps;
+  bool withInput;
+  const char* operation;  // the "ns1:operation" element as written
+};
+
+class EnvelopeWriteCaseTest : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(EnvelopeWriteCaseTest, OperationElementIsWrittenInOrder) {
+  RequestTree request(GetParam().maps, GetParam().withInput);
+  std::string body = sentBody(request.get());
+  std::size_t start = body.find("<ns1:operation");
+  std::size_t end = body.find("</SOAP-ENV:Body>");
+  ASSERT_NE(start, std::string::npos) << body;
+  EXPECT_EQ(body.substr(start, end - start), GetParam().operation);
+}
+
+const WriteCase WriteCases[] = {
+    {"TwoMapsOfTwoItems",
+     {{{"a", "1", "string"}, {"b", "2", "int"}}, {{"c", "3", "string"}, {"d", "4", "string"}}},
+     true,
+     "<ns1:operation><input>"
+     "<map><item><key>a</key><value>1</value><type>string</type></item>"
+     "<item><key>b</key><value>2</value><type>int</type></item></map>"
+     "<map><item><key>c</key><value>3</value><type>string</type></item>"
+     "<item><key>d</key><value>4</value><type>string</type></item></map>"
+     "</input></ns1:operation>"},
+    {"NullValueIsLeftOut",
+     {{{"k", nullptr, "string"}}},
+     true,
+     "<ns1:operation><input><map><item><key>k</key><type>string</type></item></map></input></"
+     "ns1:operation>"},
+    {"AllNullItemIsEmpty",
+     {{{nullptr, nullptr, nullptr}}},
+     true,
+     "<ns1:operation><input><map><item></item></map></input></ns1:operation>"},
+    {"EmptyStringsAreEmptyElements",
+     {{{"", "", ""}}},
+     true,
+     "<ns1:operation><input><map><item><key/><value/><type/></item></map></input></"
+     "ns1:operation>"},
+    {"MapWithoutItems", {{}}, true, "<ns1:operation><input><map></map></input></ns1:operation>"},
+    {"MessageWithoutMaps", {}, true, "<ns1:operation><input></input></ns1:operation>"},
+    {"NoInput", {}, false, "<ns1:operation></ns1:operation>"},
+    {"EscapedAndUtf8Text",
+     {{{"a<b&c", "Zo\xc3\xab \xe2\x9c\x93", "\"q\""}}},
+     true,
+     "<ns1:operation><input><map><item><key>a&lt;b&amp;c</key><value>Zo\xc3\xab "
+     "\xe2\x9c\x93</value><type>\"q\"</type></item></map></input></ns1:operation>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnvelopeWriteCaseTest, testing::ValuesIn(WriteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EnvelopeWriteTest, LastMessageIsTheEnvelopeSentAndSurvivesAFailedConnect) {
+  RawHttpServer server(EmptyAnswer);
+  CommonLarkExport1_USCORECommonLarkHttpBinding binding;
+  std::string endpoint = server.endpoint();
+  binding.endpoint = endpoint.c_str();
+  RequestTree first({{{"n", "1", "int"}}});
+  _ns1__operationResponse response;
+  ASSERT_EQ(binding.sendOperation(first.get(), &response, "a", nullptr), SOAP_OK);
+  std::string sent = server.body();
+  EXPECT_EQ(lookupLarkAuth(binding.soap)->lastMessage, sent);
+
+  // A call that fails before reception keeps the previous envelope.
+  int closedPort = wstest::RawHttpServer("").port();
+  std::string refused = "http://127.0.0.1:" + std::to_string(closedPort) + "/lark";
+  binding.endpoint = refused.c_str();
+  RequestTree second({{{"n", "2", "int"}}});
+  EXPECT_EQ(binding.sendOperation(second.get(), &response, "a", nullptr), SOAP_TCP_ERROR);
+  EXPECT_EQ(lookupLarkAuth(binding.soap)->lastMessage, sent);
+}
+
+struct ReadCase {
+  const char* name;
+  const char* answer;  // contents of the SOAP body
+  const char* rendered;
+};
+
+class EnvelopeReadTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(EnvelopeReadTest, AnswerIsReadByTheRules) {
+  RawHttpServer server(wstest::httpResponse(200, wstest::soapEnvelope(GetParam().answer)));
+  CommonLarkExport1_USCORECommonLarkHttpBinding binding;
+  std::string endpoint = server.endpoint();
+  binding.endpoint = endpoint.c_str();
+  RequestTree request(wstest::accountRequest("CORP", "alice"));
+  _ns1__operationResponse response;
+  ASSERT_EQ(binding.sendOperation(request.get(), &response, "a", nullptr), SOAP_OK);
+  EXPECT_EQ(wstest::render(response), GetParam().rendered);
+}
+
+const ReadCase ReadCases[] = {
+    {"Plain",
+     "<ns1:operationResponse><output><map><item><key>expirationDate</key><value>30</"
+     "value><type>int</type></item></map></output></ns1:operationResponse>",
+     "[[expirationDate=30:int]]"},
+    {"ReorderedChildren",
+     "<ns1:operationResponse><output><map><item><type>int</type><key>k</key><value>v</value></"
+     "item></map></output></ns1:operationResponse>",
+     "[[k=v:int]]"},
+    {"RepeatedKeyKeepsTheFirst",
+     "<ns1:operationResponse><output><map><item><key>first</key><key>second</key><value>v</"
+     "value></item></map></output></ns1:operationResponse>",
+     "[[first=v:null]]"},
+    // The runtime in use collects every "map" of a message, skipping what lies between.
+    {"UnknownElementBetweenMaps",
+     "<ns1:operationResponse><output><map><item><key>a</key></item></map><other><map/></other>"
+     "<map><item><key>b</key></item></map></output></ns1:operationResponse>",
+     "[[a=null:null],[b=null:null]]"},
+    {"NoOutput", "<ns1:operationResponse></ns1:operationResponse>", "-"},
+    {"EmptyAndNilStrings",
+     "<ns1:operationResponse><output><map><item><key></key><value xsi:nil=\"true\"/></item>"
+     "</map></output></ns1:operationResponse>",
+     "[[=null:null]]"},
+    {"NilItem",
+     "<ns1:operationResponse><output><map><item xsi:nil=\"true\"/></map></output>"
+     "</ns1:operationResponse>",
+     "[[null]]"},
+    {"OtherPrefixForTheService",
+     "<svc:operationResponse xmlns:svc=\"http://lark.example.com/service\"><output><map><item>"
+     "<key>k</key></item></map></output></svc:operationResponse>",
+     "[[k=null:null]]"},
+    {"Utf8Text",
+     "<ns1:operationResponse><output><map><item><key>Zo\xc3\xab</key><value>\xe2\x9c\x93</value>"
+     "</item></map></output></ns1:operationResponse>",
+     "[[Zo\xc3\xab=\xe2\x9c\x93:null]]"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EnvelopeReadTest, testing::ValuesIn(ReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "commonj/sdo/SDORuntimeException.h"
+#include "commonj/sdo/dataobjectimpl.h"
 #include "commonj/sdo/interfacegenerator.h"
 #include "commonj/sdo/typelistimpl.h"
 
@@ -135,8 +136,7 @@ DataObjectPtr DataFactoryImpl::create(const char* uri, const char* typeName) {
 
 // The one step of create that needs the data object implementation.
 DataObjectPtr DataFactoryImpl::newDataObject(const TypeImpl& type) {
-  SDO_THROW(SDOUnsupportedOperationException, SDO_QUOTED("create"),
-            "Data object creation is not available yet:", type.getURI(), " ", type.getName());
+  return DataObjectPtr(new DataObjectImpl(this, type));
 }
 
 const Type& DataFactoryImpl::getType(const char* uri, const char* typeName) const {

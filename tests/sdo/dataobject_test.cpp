@@ -1,0 +1,376 @@
+// Data objects: the diagnosis' request and answer trees, typed reads and writes, null and set
+// state, read-only and many-valued refusals, factory/type/graph checks, open types, the dump.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "commonj/sdo/SDO.h"
+#include "sdo/list_path_model.h"
+
+namespace commonj::sdo::testing {
+namespace {
+
+TEST(DataObjectTest, DiagnosisRequestAndAnswerTreesBuildAndRead) {
+  DataFactoryPtr factory = makeFactory();
+  // Request: one Map with the userName and domainName items.
+  DataObjectPtr request = factory->create(Uri, "Message");
+  DataObjectPtr map = factory->create(Uri, "Map");
+  map->getList("item").append(makeItem(factory, "userName", "jdoe"));
+  map->getList("item").append(makeItem(factory, "domainName", "CORP"));
+  request->getList("map").append(map);
+  ASSERT_EQ(request->getList("map").size(), 1);
+  EXPECT_STREQ(request->getDataObject("map[1]/item[1]")->getCString("value"), "jdoe");
+  EXPECT_STREQ(request->getList("map")[0]->getList("item")[1]->getCString("key"), "domainName");
+
+  // Answer: the expiration date among other items.
+  DataObjectPtr answer = factory->create(Uri, "Message");
+  DataObjectPtr answerMap = answer->createDataObject("map");
+  answerMap->getList("item").append(makeItem(factory, "status", "ok"));
+  answerMap->getList("item").append(makeItem(factory, "expirationDate", "30"));
+  DataObjectPtr found = answer->getDataObject("map[1]/item[key=expirationDate]");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->getLong("value"), 30);
+  EXPECT_EQ(answer->getDataObject("map[1]")->getDataObject("item[1]")->getLong("value"), 0);
+  expectThrow<SDOIndexOutOfRangeException>(
+      [&] { answer->getDataObject("map[1]/item[key=missing]"); },
+      "Get DataObject - index out of range:map[1]/item[key=missing]");
+}
+
+TEST(DataObjectTest, UnsetValueReadsThePropertyDefault) {
+  DataFactoryPtr factory = makeFactory();
+  factory->setDefault(Uri, "Item", "type", "12");
+  DataObjectPtr item = factory->create(Uri, "Item");
+  EXPECT_EQ(item->getLong("value"), 0);
+  EXPECT_FALSE(item->isSet("value"));
+  EXPECT_FALSE(item->hasValue("value"));
+  EXPECT_EQ(item->getLong("type"), 12);
+  EXPECT_FALSE(item->isSet("type"));
+  EXPECT_TRUE(item->hasValue("type"));
+  item->setCString("value", "30");
+  EXPECT_TRUE(item->isSet("value"));
+  EXPECT_EQ(item->getInteger("value"), 30);
+  EXPECT_EQ(item->getLength("value"), 2u);
+}
+
+TEST(DataObjectTest, TypedSettersMakeHoldersOfTheirOwnKind) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr row = factory->create(Uri, "Row");
+  row->setInteger("int", 5);
+  row->setLong("lng", static_cast<int64_t>(1) << 40);
+  row->setBoolean("flag", true);
+  row->setDouble("dbl", 1.5L);
+  row->setDate("date", SDODate(77));
+  row->setBytes("bin", "a\0b", 3);
+  const wchar_t wide[] = L"hey";
+  row->setString("str", wide, 3);
+  EXPECT_STREQ(row->getCString("int"), "5");
+  EXPECT_EQ(row->getLong("lng"), static_cast<int64_t>(1) << 40);
+  EXPECT_TRUE(row->getBoolean("flag"));
+  EXPECT_EQ(row->getDouble("dbl"), 1.5L);
+  EXPECT_EQ(row->getDate("date").getTime(), 77);
+  char bytes[8] = {};
+  EXPECT_EQ(row->getBytes("bin", bytes, sizeof bytes), 3u);
+  EXPECT_EQ(std::string(bytes, 3), std::string("a\0b", 3));
+  EXPECT_EQ(row->getLength("bin"), 3u);
+  EXPECT_EQ(row->getLength("str"), 3u);
+  EXPECT_EQ(row->getLength("flag"), 5u);
+  EXPECT_EQ(row->getLength("int"), 20u);
+  EXPECT_STREQ(row->getCString("str"), "hey");
+  // A holder made by a setter keeps that setter's type.
+  EXPECT_STREQ(row->getDataObject("int")->getType().getName(), "Integer");
+  EXPECT_STREQ(row->getDataObject("str")->getType().getName(), "String");
+}
+
+TEST(DataObjectTest, NullAndUnsetOnSingleValuedProperties) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr item = makeItem(factory, "key", "value");
+  const unsigned int value = item->getPropertyIndex(item->getProperty("value"));
+  item->setNull(value);
+  EXPECT_TRUE(item->isNull(value));
+  EXPECT_TRUE(item->isSet(value));
+  EXPECT_EQ(item->getDataObject(value), nullptr);
+  EXPECT_EQ(item->getCString("value"), nullptr);
+  EXPECT_EQ(item->getLength("value"), 0u);
+  item->setCString("value", "back");
+  EXPECT_FALSE(item->isNull("value"));
+  EXPECT_STREQ(item->getCString("value"), "back");
+  item->unset("value");
+  EXPECT_FALSE(item->isSet("value"));
+  EXPECT_FALSE(item->isNull("value"));
+  // A null text sets the property null instead of failing.
+  item->setCString("key", static_cast<const char*>(nullptr));
+  EXPECT_TRUE(item->isNull("key"));
+}
+
+TEST(DataObjectTest, NullAndUnsetOnManyValuedProperties) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr map = factory->create(Uri, "Map");
+  DataObjectList& items = map->getList("item");
+  EXPECT_FALSE(map->isSet("item"));
+  items.append(makeItem(factory, "a", "1"));
+  EXPECT_TRUE(map->isSet("item"));
+  EXPECT_FALSE(map->isNull("item"));
+  map->unset("item");
+  EXPECT_FALSE(map->isSet("item"));
+  EXPECT_EQ(&map->getList("item"), &items);
+  EXPECT_EQ(items.size(), 0);
+  expectThrow<SDOUnsupportedOperationException>(
+      [&] { map->setNull("item"); }, "Setting a list to null is not supported:item", "\"setNull\"");
+  expectThrow<SDOUnsupportedOperationException>(
+      [&] { map->getDataObject(map->getPropertyIndex(map->getProperty("item"))); },
+      "get operation on a many valued property:item", "\"getDataObject\"");
+  DataObjectPtr item = factory->create(Uri, "Item");
+  expectThrow<SDOUnsupportedOperationException>(
+      [&] { item->getList(0u); }, "Get list not available on single valued property:key",
+      "\"getList\"");
+  expectThrow<SDOUnsupportedOperationException>(
+      [&] { map->getCString(0u); }, "Get value not available on many valued property:item");
+  // unsetAll ends although a list keeps its entry.
+  items.append(makeItem(factory, "b", "2"));
+  map->unsetAll();
+  EXPECT_FALSE(map->isSet("item"));
+}
+
+// Types with a read-only text, a reference and a single containment.
+DataFactoryPtr makePairFactory() {
+  DataFactoryPtr factory = makeFactory();
+  factory->addType(Uri, "Pair");
+  const Type& pair = factory->getType(Uri, "Pair");
+  const Type& item = factory->getType(Uri, "Item");
+  factory->addPropertyToType(pair, "fixed", factory->getType(SdoUri, "String"), false, true, false);
+  factory->addPropertyToType(pair, "owned", item, false, false, true);
+  factory->addPropertyToType(pair, "link", item, false, false, false);
+  factory->addPropertyToType(pair, "spare", item, false, false, true);
+  return factory;
+}
+
+struct ReadOnlyCase {
+  const char* name;
+  std::function<void(DataObject&)> call;
+  const char* message;
+  const char* function;
+};
+
+TEST(DataObjectTest, ReadOnlyMessagesWithAndWithoutTheBlank) {
+  DataFactoryPtr factory = makePairFactory();
+  DataObjectPtr pair = factory->create(Uri, "Pair");
+  const ReadOnlyCase cases[] = {
+      {"path setter", [](DataObject& o) { o.setCString("fixed", "x"); }, "fixed is read-only.",
+       "\"DataObjectImpl::setSDOValue\""},
+      {"index setter", [](DataObject& o) { o.setCString(0u, "x"); }, "fixedis read-only.",
+       "\"DataObjectImpl::setSDOValue\""},
+      {"property setter", [](DataObject& o) { o.setInteger(o.getProperty("fixed"), 1); },
+       "fixedis read-only.", "\"DataObjectImpl::setSDOValue\""},
+      {"setNull", [](DataObject& o) { o.setNull(0u); }, "fixedis read-only.", "setNull"},
+      {"unset", [](DataObject& o) { o.unset("fixed"); }, "fixedis read-only.", "unset"},
+  };
+  for (const ReadOnlyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectThrow<SDOUnsupportedOperationException>([&] { c.call(*pair); }, c.message, c.function);
+    EXPECT_FALSE(pair->isSet("fixed"));
+  }
+}
+
+TEST(DataObjectTest, PropertyIndexChecks) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr item = factory->create(Uri, "Item");
+  expectThrow<SDOIndexOutOfRangeException>([&] { item->setCString(3u, "x"); },
+                                           "Index of property out of range:3",
+                                           "\"Index Validation\"");
+  expectThrow<SDOIndexOutOfRangeException>([&] { item->getProperty(3u); }, "Index out of range");
+  expectThrow<SDOPropertyNotFoundException>([&] { item->getProperty("nope"); },
+                                            "Cannot find property:nope", "\"getProperty\"");
+}
+
+TEST(DataObjectTest, PropertyIndexComparesNamesOnly) {
+  DataFactoryPtr factory = makeFactory();
+  factory->addType(Uri, "Twin");
+  factory->addPropertyToType(factory->getType(Uri, "Twin"), "value",
+                             factory->getType(SdoUri, "String"));
+  DataObjectPtr item = factory->create(Uri, "Item");
+  DataObjectPtr twin = factory->create(Uri, "Twin");
+  EXPECT_EQ(item->getPropertyIndex(twin->getProperty("value")), 2u);
+  EXPECT_EQ(twin->getPropertyIndex(item->getProperty("value")), 0u);
+  expectThrow<SDOPropertyNotFoundException>(
+      [&] { twin->getPropertyIndex(item->getProperty("key")); }, "Cannot find property:key",
+      "\"getPropertyIndex\"");
+}
+
+TEST(DataObjectTest, PathSetterAboveTheRootChangesNothing) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr item = makeItem(factory, "k", "v");
+  item->setCString("../key", "x");
+  EXPECT_STREQ(item->getCString("key"), "k");
+  expectThrow<SDOPathNotFoundException>([&] { item->getCString("../key"); }, "Object not found");
+}
+
+TEST(DataObjectTest, CrossFactoryInsertionNeedsAnUncontainedObject) {
+  DataFactoryPtr home = makePairFactory();
+  DataFactoryPtr other = makePairFactory();
+  DataObjectPtr pair = home->create(Uri, "Pair");
+  DataObjectPtr foreignMap = other->create(Uri, "Map");
+  DataObjectPtr contained = makeItem(other, "k", "v");
+  foreignMap->getList("item").append(contained);
+  expectThrow<SDOInvalidConversionException>(
+      [&] { pair->setDataObject("owned", contained); },
+      std::string("Insertion of object from another factory is only allowed if the parent is "
+                  "null:") +
+          Uri + "#Item into propertyowned of" + Uri + "#Pair",
+      "\"checkFactory\"");
+  DataObjectPtr loose = makeItem(other, "k", "v");
+  pair->setDataObject("owned", loose);
+  EXPECT_EQ(pair->getDataObject("owned"), loose);
+  EXPECT_EQ(loose->getContainer(), pair);
+}
+
+TEST(DataObjectTest, TypeCheckRefusesUnrelatedTypesAndAcceptsSubtypes) {
+  DataFactoryPtr factory = makePairFactory();
+  DataObjectPtr pair = factory->create(Uri, "Pair");
+  pair->setDataObject("owned", factory->create(Uri, "SpecialItem"));
+  EXPECT_STREQ(pair->getDataObject("owned")->getType().getName(), "SpecialItem");
+  expectThrow<SDOInvalidConversionException>(
+      [&] { pair->setDataObject("owned", factory->create(Uri, "Map")); },
+      std::string("Insertion of object of incompatible type") + Uri + "#Map into property of type" +
+          Uri + "#Item",
+      "\"TypeCheck\"");
+}
+
+TEST(DataObjectTest, ReferencesStayInsideTheGraph) {
+  DataFactoryPtr factory = makePairFactory();
+  DataObjectPtr pair = factory->create(Uri, "Pair");
+  DataObjectPtr owned = pair->createDataObject("owned");
+  pair->setDataObject("link", owned);
+  EXPECT_EQ(pair->getDataObject("link"), owned);
+  EXPECT_EQ(owned->getContainer(), pair);  // a reference does not contain
+
+  DataObjectPtr elsewhere = factory->create(Uri, "Item");
+  expectThrow<SDOUnsupportedOperationException>([&] { pair->setDataObject("link", elsewhere); },
+                                                "Set of a reference to an object outside the graph",
+                                                "\"setDataObject\"");
+  EXPECT_EQ(pair->getDataObject("link"), owned);
+
+  // Detaching the target clears the reference to it.
+  owned->detach();
+  EXPECT_FALSE(pair->isSet("link"));
+  EXPECT_FALSE(pair->isSet("owned"));
+  EXPECT_EQ(owned->getContainer(), nullptr);
+}
+
+TEST(DataObjectTest, SetNullOnAnObjectPropertyLeavesTheObjectAlone) {
+  DataFactoryPtr factory = makePairFactory();
+  DataObjectPtr pair = factory->create(Uri, "Pair");
+  DataObjectPtr owned = pair->createDataObject("owned");
+  pair->setDataObject("link", owned);
+  pair->setNull("link");
+  EXPECT_TRUE(pair->isNull("link"));
+  EXPECT_FALSE(owned->isNull(0u));
+  EXPECT_EQ(pair->getDataObject("owned"), owned);  // the target is not marked null
+  pair->setNull("owned");
+  EXPECT_EQ(owned->getContainer(), nullptr);
+  EXPECT_EQ(pair->getDataObject("owned"), nullptr);
+}
+
+TEST(DataObjectTest, OpenTypesDefinePropertiesOnTheInstance) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr bag = factory->create(Uri, "Bag");
+  EXPECT_EQ(bag->getInstanceProperties().size(), 0u);
+  bag->setCString("color", "red");
+  bag->setInteger("count", 3);
+  ASSERT_EQ(bag->getInstanceProperties().size(), 2u);
+  EXPECT_STREQ(bag->getProperty("count").getType().getName(), "Integer");
+  EXPECT_EQ(bag->getInteger("count"), 3);
+  EXPECT_STREQ(bag->getCString("color"), "red");
+
+  // An undetermined list takes its element type from the first element.
+  DataObjectList& things = bag->getList("things");
+  expectThrow<SDOTypeNotFoundException>(
+      [&] { things.getType(); },
+      "The list property is open, and the type of the contents has not bee determined yet.");
+  things.append(makeItem(factory, "k", "v"));
+  EXPECT_STREQ(things.getType().getName(), "Item");
+  EXPECT_STREQ(bag->getProperty("things").getType().getName(), "Item");
+
+  // Unsetting an open property removes it; the later ones move down and keep their values.
+  bag->unset("color");
+  EXPECT_FALSE(bag->hasPropertyNamed("color"));
+  EXPECT_EQ(bag->getInteger("count"), 3);
+  EXPECT_EQ(bag->getList("things").size(), 1);
+  EXPECT_STREQ(bag->getDataObject("things[1]")->getCString("key"), "k");
+  expectThrow<SDOUnsupportedOperationException>(
+      [&] { bag->setNull("missing"); }, "Cannot set unassigned open property to null:missing");
+}
+
+TEST(DataObjectTest, DumpOfAnItemListsEveryProperty) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr item = factory->create(Uri, "Item");
+  item->setCString("key", "expirationDate");
+  item->setCString("type", "string");
+  std::ostringstream out;
+  item->printSelf(out);
+  const std::string expected = std::string(
+                                   ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> start of DO\n"
+                                   "DataObject type: ") +
+                               Uri +
+                               "#Item\n"
+                               "  Property: key\n"
+                               "  Property Type: commonj.sdo#String\n"
+                               "  Property Value: expirationDate\n"
+                               "  Property: type\n"
+                               "  Property Type: commonj.sdo#String\n"
+                               "  Property Value: string\n"
+                               "  Property: value\n"
+                               "  Property Type: commonj.sdo#String\n"
+                               "  Property Value: not set\n"
+                               "<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<<< end of do\n";
+  EXPECT_EQ(out.str(), expected);
+}
+
+TEST(DataObjectTest, DumpOfATreeNestsElementsAndReferences) {
+  DataFactoryPtr factory = makePairFactory();
+  DataObjectPtr pair = factory->create(Uri, "Pair");
+  DataObjectPtr owned = pair->createDataObject("owned");
+  owned->setCString("key", "k");
+  pair->setDataObject("link", owned);
+  std::ostringstream out;
+  pair->printSelf(out);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("  Property: owned\n"
+                      "  Property Type: " +
+                      std::string(Uri) +
+                      "#Item\n"
+                      ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> start of DO\n"
+                      "    DataObject type: " +
+                      Uri + "#Item\n      Property: key\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("    Reference Value: #/owned\n"), std::string::npos) << text;
+
+  DataObjectPtr map = factory->create(Uri, "Map");
+  map->getList("item").append(makeItem(factory, "a", "1"));
+  std::ostringstream listOut;
+  map->printSelf(listOut);
+  EXPECT_NE(listOut.str().find("    Value 0\n>>>>"), std::string::npos) << listOut.str();
+  EXPECT_NE(listOut.str().find("end of do\n\n"), std::string::npos);
+}
+
+TEST(DataObjectTest, UserDataBelongsToTheCaller) {
+  DataFactoryPtr factory = makeFactory();
+  auto* block = new std::string("wrapper");
+  {
+    DataObjectPtr item = factory->create(Uri, "Item");
+    EXPECT_EQ(item->getUserData(), nullptr);
+    item->setUserData(block);
+    EXPECT_EQ(item->getUserData(), block);
+    DataObjectPtr map = factory->create(Uri, "Map");
+    map->getList("item").append(item);
+    EXPECT_EQ(map->getUserData("item[1]"), block);
+  }
+  // The data objects are gone; the block is still ours to free.
+  EXPECT_EQ(*block, "wrapper");
+  delete block;
+}
+
+}  // namespace
+}  // namespace commonj::sdo::testing

@@ -45,6 +45,9 @@ class DataObjectListImpl : public DataObjectList {
   virtual void fixElementType(const SDOString& uri, const SDOString& name);
   virtual void fixElementType(const char* uri, const char* name);
 
+  // True when object is an element of this list (constant time).
+  bool contains(const DataObjectImpl* object) const { return members.count(object) != 0; }
+
  private:
   using Element = RefCountingPointer<DataObjectImpl>;
 

@@ -1,0 +1,87 @@
+// Types and trees shared by the list and path tests: the diagnosis' Item/Map/Message model
+// plus a few types for the corners (a subtype, a row of every primitive kind, an open entry,
+// a self-containing node, a read-only list).
+#ifndef TESTS_SDO_LIST_PATH_MODEL_H
+#define TESTS_SDO_LIST_PATH_MODEL_H
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "commonj/sdo/SDO.h"
+
+namespace commonj::sdo::testing {
+
+inline constexpr char Uri[] = "urn:test:diagnosis";
+inline constexpr char SdoUri[] = "commonj.sdo";
+
+// Item {key, type, value: String}; SpecialItem derives from Item; Map {item: Item*,
+// other: Item*, locked: Item* read-only}; Message {map: Map*}; Row {flag: Boolean, byte,
+// ch: Character, date, dbl: Double, flt: Float, int: Integer, lng: Long, sht: Short,
+// str: String, bin: Bytes, child: Item}; Table {row: Row*, single: Row, ints: Integer*,
+// entry: Entry*}; Entry (open); Node {children: Node*}; Bag (open).
+inline DataFactoryPtr makeFactory() {
+  DataFactoryPtr factory = DataFactory::getDataFactory();
+  for (const char* name :
+       {"Item", "SpecialItem", "Message", "Map", "Row", "Table", "Node", "Entry", "Bag"}) {
+    const bool open = std::string(name) == "Entry" || std::string(name) == "Bag";
+    factory->addType(Uri, name, false, open);
+  }
+  factory->setBaseType(Uri, "SpecialItem", Uri, "Item");
+  const Type& text = factory->getType(SdoUri, "String");
+  const Type& item = factory->getType(Uri, "Item");
+  const Type& map = factory->getType(Uri, "Map");
+  for (const char* name : {"key", "type", "value"}) factory->addPropertyToType(item, name, text);
+  factory->addPropertyToType(map, "item", item, true);
+  factory->addPropertyToType(map, "other", item, true);
+  factory->addPropertyToType(map, "locked", item, true, true, true);
+  factory->addPropertyToType(factory->getType(Uri, "Message"), "map", map, true);
+
+  const Type& row = factory->getType(Uri, "Row");
+  const std::pair<const char*, const char*> columns[] = {
+      {"flag", "Boolean"}, {"byte", "Byte"},  {"ch", "Character"}, {"date", "Date"},
+      {"dbl", "Double"},   {"flt", "Float"},  {"int", "Integer"},  {"lng", "Long"},
+      {"sht", "Short"},    {"str", "String"}, {"bin", "Bytes"}};
+  for (const auto& [name, kind] : columns) {
+    factory->addPropertyToType(row, name, factory->getType(SdoUri, kind));
+  }
+  factory->addPropertyToType(row, "child", item);
+  const Type& table = factory->getType(Uri, "Table");
+  factory->addPropertyToType(table, "row", row, true);
+  factory->addPropertyToType(table, "single", row);
+  factory->addPropertyToType(table, "ints", factory->getType(SdoUri, "Integer"), true);
+  factory->addPropertyToType(table, "entry", factory->getType(Uri, "Entry"), true);
+  const Type& node = factory->getType(Uri, "Node");
+  factory->addPropertyToType(node, "children", node, true);
+  return factory;
+}
+
+inline DataObjectPtr makeItem(const DataFactoryPtr& factory, const std::string& key,
+                              const std::string& value, const char* type = "Item") {
+  DataObjectPtr item = factory->create(Uri, type);
+  item->setCString("key", key);
+  item->setCString("type", "string");
+  item->setCString("value", value);
+  return item;
+}
+
+// Runs call and checks that it throws E with exactly this description (and, when given,
+// this function text).
+template <typename E>
+void expectThrow(const std::function<void()>& call, const std::string& message,
+                 const char* function = nullptr) {
+  try {
+    call();
+    ADD_FAILURE() << "no exception, expected: " << message;
+  } catch (const E& e) {
+    EXPECT_EQ(e.getMessageText(), message);
+    if (function != nullptr) {
+      EXPECT_STREQ(e.getFunctionName(), function);
+    }
+  }
+}
+
+}  // namespace commonj::sdo::testing
+
+#endif  // TESTS_SDO_LIST_PATH_MODEL_H

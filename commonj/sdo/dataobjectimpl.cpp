@@ -96,26 +96,20 @@ typename K::Type readValue(const SDOValue& value, const PropertyImpl* propertyFo
 }
 
 // The buffer reads (wide text and bytes) with the same three cases.
-struct StringBuffer {
-  using Element = wchar_t;
-  static constexpr const char* typeName = "String";
-  static unsigned int read(const SDOValue& value, wchar_t* buf, unsigned int max) {
-    return value.getString(buf, max);
-  }
-  static unsigned int fallback(const PropertyImpl& property, wchar_t* buf, unsigned int max) {
-    return property.getStringDefault(buf, max);
-  }
-};
-struct BytesBuffer {
-  using Element = char;
-  static constexpr const char* typeName = "Bytes";
-  static unsigned int read(const SDOValue& value, char* buf, unsigned int max) {
-    return value.getBytes(buf, max);
-  }
-  static unsigned int fallback(const PropertyImpl& property, char* buf, unsigned int max) {
-    return property.getBytesDefault(buf, max);
-  }
-};
+#define SDO_BUFFER_KIND(Kind, E)                                                           \
+  struct Kind##Buffer {                                                                    \
+    using Element = E;                                                                     \
+    static constexpr const char* typeName = #Kind;                                         \
+    static unsigned int read(const SDOValue& value, E* buf, unsigned int max) {            \
+      return value.get##Kind(buf, max);                                                    \
+    }                                                                                      \
+    static unsigned int fallback(const PropertyImpl& property, E* buf, unsigned int max) { \
+      return property.get##Kind##Default(buf, max);                                        \
+    }                                                                                      \
+  };
+SDO_BUFFER_KIND(String, wchar_t)
+SDO_BUFFER_KIND(Bytes, char)
+#undef SDO_BUFFER_KIND
 
 template <class K>
 unsigned int readBuffer(const SDOValue& value, const PropertyImpl* propertyForDefault,
@@ -275,6 +269,21 @@ void DataObjectImpl::moveToFactory(DataFactory* factory) {
 // ---------------------------------------------------------------------------------------------
 // Entries and holders
 
+PropertyImpl& DataObjectImpl::writableSingle(unsigned int propertyIndex, const char* manyMessage,
+                                             const char* manyFunction,
+                                             const char* readOnlyFunction) {
+  checkPropertyIndex(propertyIndex);
+  PropertyImpl& property = propertyAt(propertyIndex);
+  if (holdsList(property)) {
+    SDO_THROW(SDOUnsupportedOperationException, manyFunction, manyMessage, property.getName());
+  }
+  if (property.isReadOnly()) {
+    SDO_THROW(SDOUnsupportedOperationException, readOnlyFunction, property.getName(),
+              "is read-only.");
+  }
+  return property;
+}
+
 DataObjectImpl::Entries::iterator DataObjectImpl::findEntry(unsigned int propertyIndex) {
   for (auto entry = valueEntries.begin(); entry != valueEntries.end(); ++entry) {
     if (entry->propertyIndex == propertyIndex) return entry;
@@ -379,16 +388,9 @@ const SDOValue& DataObjectImpl::getSDOValue(const SDOString& path,
 
 void DataObjectImpl::setSDOValue(unsigned int propertyIndex, const SDOValue& value,
                                  const SDOString& dataType, bool updateSequence) {
-  checkPropertyIndex(propertyIndex);
-  PropertyImpl& property = propertyAt(propertyIndex);
-  if (holdsList(property)) {
-    SDO_THROW(SDOUnsupportedOperationException, SDO_QUOTED("DataObjectImpl::setSDOValue"),
-              "Set value not available on many valued property:", property.getName());
-  }
-  if (property.isReadOnly()) {
-    SDO_THROW(SDOUnsupportedOperationException, SDO_QUOTED("DataObjectImpl::setSDOValue"),
-              property.getName(), "is read-only.");
-  }
+  writableSingle(propertyIndex, "Set value not available on many valued property:",
+                 SDO_QUOTED("DataObjectImpl::setSDOValue"),
+                 SDO_QUOTED("DataObjectImpl::setSDOValue"));
   auto entry = findEntry(propertyIndex);
   if (entry != valueEntries.end() && entry->holder != nullptr) {
     noteChange(propertyIndex);
@@ -975,15 +977,8 @@ DataObjectListImpl* DataObjectImpl::listImpl() {
 // Null and set state
 
 void DataObjectImpl::setNull(unsigned int propertyIndex) {
-  checkPropertyIndex(propertyIndex);
-  PropertyImpl& property = propertyAt(propertyIndex);
-  if (holdsList(property)) {
-    SDO_THROW(SDOUnsupportedOperationException, SDO_QUOTED("setNull"),
-              "Setting a list to null is not supported:", property.getName());
-  }
-  if (property.isReadOnly()) {
-    SDO_THROW(SDOUnsupportedOperationException, "setNull", property.getName(), "is read-only.");
-  }
+  PropertyImpl& property = writableSingle(
+      propertyIndex, "Setting a list to null is not supported:", SDO_QUOTED("setNull"), "setNull");
   auto entry = findEntry(propertyIndex);
   if (entry != valueEntries.end() && entry->holder != nullptr && property.getType().isDataType()) {
     noteChange(propertyIndex);
@@ -1387,18 +1382,7 @@ const PropertyImpl& DataObjectImpl::addOpenPropertyForValue(const SDOString& nam
   const PropertyImpl& DataObjectImpl::define##Kind(const SDOString& name) {    \
     return addOpenProperty(name, getDataFactory()->getType(SdoUri, typeText)); \
   }
-SDO_OPEN_DEFINER(Boolean, "Boolean")
-SDO_OPEN_DEFINER(Byte, "Byte")
-SDO_OPEN_DEFINER(Character, "Character")
-SDO_OPEN_DEFINER(String, "String")
-SDO_OPEN_DEFINER(Bytes, "Bytes")
-SDO_OPEN_DEFINER(Short, "Short")
-SDO_OPEN_DEFINER(Integer, "Integer")
-SDO_OPEN_DEFINER(Long, "Long")
-SDO_OPEN_DEFINER(Float, "Float")
-SDO_OPEN_DEFINER(Double, "Double")
-SDO_OPEN_DEFINER(Date, "Date")
-SDO_OPEN_DEFINER(CString, "String")
+SDO_OPEN_DEFINER_KINDS(SDO_OPEN_DEFINER)
 #undef SDO_OPEN_DEFINER
 
 const PropertyImpl& DataObjectImpl::defineDataObject(const SDOString& name, const Type& type) {

@@ -78,28 +78,23 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
 
   // Holder accessors: read `heldValue` converted with the holder's type, or store a value
   // after checking that the holder's type accepts the kind (SDOInvalidConversionException).
-  virtual bool getBoolean();
-  virtual void setBoolean(bool value);
-  virtual char getByte();
-  virtual void setByte(char value);
-  virtual wchar_t getCharacter();
-  virtual void setCharacter(wchar_t value);
+#define SDO_HOLDER_ACCESSORS(T, Kind) \
+  virtual T get##Kind();              \
+  virtual void set##Kind(T value);
+  SDO_HOLDER_ACCESSORS(bool, Boolean)
+  SDO_HOLDER_ACCESSORS(char, Byte)
+  SDO_HOLDER_ACCESSORS(wchar_t, Character)
   virtual unsigned int getBytes(char* buf, unsigned int max);
   virtual void setBytes(const char* value, unsigned int len);
   virtual unsigned int getString(wchar_t* buf, unsigned int max);
   virtual void setString(const wchar_t* value, unsigned int len);
-  virtual SDODate getDate();
-  virtual void setDate(const SDODate value);
-  virtual long double getDouble();
-  virtual void setDouble(long double value);
-  virtual float getFloat();
-  virtual void setFloat(float value);
-  virtual long getInteger();
-  virtual void setInteger(long value);
-  virtual int64_t getLong();
-  virtual void setLong(int64_t value);
-  virtual short getShort();
-  virtual void setShort(short value);
+  SDO_HOLDER_ACCESSORS(SDODate, Date)
+  SDO_HOLDER_ACCESSORS(long double, Double)
+  SDO_HOLDER_ACCESSORS(float, Float)
+  SDO_HOLDER_ACCESSORS(long, Integer)
+  SDO_HOLDER_ACCESSORS(int64_t, Long)
+  SDO_HOLDER_ACCESSORS(short, Short)
+#undef SDO_HOLDER_ACCESSORS
   virtual const char* getCString();
   virtual void setCString(const char* value);
   virtual void setCString(const SDOString& value);
@@ -158,18 +153,18 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
   virtual void retypeOpenProperty(unsigned int propertyIndex, const Type& type);
   virtual const PropertyImpl& addOpenProperty(const SDOString& name, const Type& type);
   virtual const PropertyImpl& addOpenPropertyForValue(const SDOString& name, const SDOValue& value);
-  virtual const PropertyImpl& defineBoolean(const SDOString& name);
-  virtual const PropertyImpl& defineByte(const SDOString& name);
-  virtual const PropertyImpl& defineCharacter(const SDOString& name);
-  virtual const PropertyImpl& defineString(const SDOString& name);
-  virtual const PropertyImpl& defineBytes(const SDOString& name);
-  virtual const PropertyImpl& defineShort(const SDOString& name);
-  virtual const PropertyImpl& defineInteger(const SDOString& name);
-  virtual const PropertyImpl& defineLong(const SDOString& name);
-  virtual const PropertyImpl& defineFloat(const SDOString& name);
-  virtual const PropertyImpl& defineDouble(const SDOString& name);
-  virtual const PropertyImpl& defineDate(const SDOString& name);
-  virtual const PropertyImpl& defineCString(const SDOString& name);
+  // One definer per value kind, with the commonj.sdo type of that kind (CString: String).
+// clang-format off
+#define SDO_OPEN_DEFINER_KINDS(X)                                             \
+  X(Boolean, "Boolean") X(Byte, "Byte") X(Character, "Character")             \
+  X(String, "String") X(Bytes, "Bytes") X(Short, "Short") X(Integer, "Integer") \
+  X(Long, "Long") X(Float, "Float") X(Double, "Double") X(Date, "Date")       \
+  X(CString, "String")
+// clang-format on
+#define SDO_DECLARE_OPEN_DEFINER(Kind, typeText) \
+  virtual const PropertyImpl& define##Kind(const SDOString& name);
+  SDO_OPEN_DEFINER_KINDS(SDO_DECLARE_OPEN_DEFINER)
+#undef SDO_DECLARE_OPEN_DEFINER
   // A single-valued containment property of `type`.
   virtual const PropertyImpl& defineDataObject(const SDOString& name, const Type& type);
   virtual const PropertyImpl& defineDataObject(const SDOString& name, const char* typeURI,
@@ -221,6 +216,11 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
   };
 
   Entries::iterator findEntry(unsigned int propertyIndex);
+  // The property at propertyIndex after the checks of a single-value write: many-valued
+  // (manyMessage + name, manyFunction) and read-only (name + "is read-only.",
+  // readOnlyFunction) properties throw SDOUnsupportedOperationException.
+  PropertyImpl& writableSingle(unsigned int propertyIndex, const char* manyMessage,
+                               const char* manyFunction, const char* readOnlyFunction);
   // Erases an entry; a holder that this object contained loses its container.
   void eraseEntry(Entries::iterator entry);
   // unset without the read-only check (internal clean-up); dropOpenProperty also removes an

@@ -23,6 +23,18 @@ class ContainmentTest : public ::testing::Test {
     }
   }
 
+  // A root of type Pair {first, second: Item; inner: Pair}, all single containments, from a
+  // factory of its own.
+  static DataObjectPtr makePair() {
+    DataFactoryPtr pairs = makeFactory();
+    pairs->addType(Uri, "Pair");
+    const Type& pairType = pairs->getType(Uri, "Pair");
+    pairs->addPropertyToType(pairType, "first", pairs->getType(Uri, "Item"));
+    pairs->addPropertyToType(pairType, "second", pairs->getType(Uri, "Item"));
+    pairs->addPropertyToType(pairType, "inner", pairType);
+    return pairs->create(Uri, "Pair");
+  }
+
   DataObjectPtr item(unsigned int map, unsigned int index) {
     return message->getList("map")[map]->getList("item")[index];
   }
@@ -66,14 +78,10 @@ TEST_F(ContainmentTest, DetachRemovesTheObjectFromItsList) {
 
 TEST_F(ContainmentTest, ObjectsOutliveTheirContainer) {
   DataObjectPtr listed = item(1, 0);
-  DataFactoryPtr pairs = makeFactory();
-  pairs->addType(Uri, "Pair");
-  pairs->addPropertyToType(pairs->getType(Uri, "Pair"), "owned", pairs->getType(Uri, "Item"));
-  DataObjectPtr pair = pairs->create(Uri, "Pair");
-  DataObjectPtr owned = pair->createDataObject("owned");
-  DataObjectPtr holder = owned->getDataObject("key");
+  DataObjectPtr pair = makePair();
+  DataObjectPtr owned = pair->createDataObject("first");
   owned->setCString("key", "kept");
-  holder = owned->getDataObject("key");
+  DataObjectPtr holder = owned->getDataObject("key");
   message = nullptr;
   pair = nullptr;
   // No dangling container: every survivor is a root now.
@@ -85,13 +93,7 @@ TEST_F(ContainmentTest, ObjectsOutliveTheirContainer) {
 }
 
 TEST_F(ContainmentTest, SetDataObjectMovesAContainedObject) {
-  DataFactoryPtr pairs = makeFactory();
-  pairs->addType(Uri, "Pair");
-  const Type& pairType = pairs->getType(Uri, "Pair");
-  pairs->addPropertyToType(pairType, "first", pairs->getType(Uri, "Item"));
-  pairs->addPropertyToType(pairType, "second", pairs->getType(Uri, "Item"));
-  pairs->addPropertyToType(pairType, "inner", pairType);
-  DataObjectPtr pair = pairs->create(Uri, "Pair");
+  DataObjectPtr pair = makePair();
   DataObjectPtr child = pair->createDataObject("first");
   pair->setDataObject("second", child);
   EXPECT_FALSE(pair->isSet("first"));
@@ -108,10 +110,7 @@ TEST_F(ContainmentTest, SetDataObjectMovesAContainedObject) {
 }
 
 TEST_F(ContainmentTest, CreateDataObjectReplacesASingleValue) {
-  DataFactoryPtr pairs = makeFactory();
-  pairs->addType(Uri, "Pair");
-  pairs->addPropertyToType(pairs->getType(Uri, "Pair"), "first", pairs->getType(Uri, "Item"));
-  DataObjectPtr pair = pairs->create(Uri, "Pair");
+  DataObjectPtr pair = makePair();
   DataObjectPtr old = pair->createDataObject("first");
   DataObjectPtr fresh = pair->createDataObject("first");
   EXPECT_EQ(pair->getDataObject("first"), fresh);

@@ -5,9 +5,13 @@
 
 #include "diagnoser/OrgConstants.h"
 #include "platform/Win32.h"
+#include "ws/InputGuard.h"
 #include "ws/LarkAuthPlugin.h"
 
 namespace {
+
+// Largest answer read, HTTP header included.
+constexpr unsigned int MaxAnswerLength = 4u << 20;
 
 // Seed of the nonce generator: the performance counter's two halves added
 // modulo 2^32, or the tick count when the counter cannot be read.
@@ -27,6 +31,9 @@ CommonLarkExport1_USCORECommonLarkHttpBinding::CommonLarkExport1_USCORECommonLar
     // The global table (ws_soap's Namespaces.cpp), which every context starts with.
     soap_set_namespaces(soap, namespaces);
     soap_register_plugin_arg(soap, registerLarkAuth, nullptr);
+    // Answers are small: a bounded size and the input guard keep hostile ones cheap.
+    soap->recv_maxlength = MaxAnswerLength;
+    soap_register_plugin_arg(soap, registerInputGuard, nullptr);
     soap_set_imode(soap, SOAP_C_UTFSTRING);
     soap_set_omode(soap, SOAP_C_UTFSTRING);
   }

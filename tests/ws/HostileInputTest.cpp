@@ -1,0 +1,87 @@
+// Bad answers from the network end the call with a code and a trace: never a
+// crash, never a hang past the time-outs.
+#include <gtest/gtest.h>
+
+#include <Poco/Exception.h>
+
+#include <string>
+
+#include "ws/RawHttpServer.h"
+#include "ws/RequestTree.h"
+#include "ws/WSProxy.h"
+
+namespace {
+
+using tarn::ws::WSProxy;
+
+std::string nested(int levels) {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += "<a>";
+    close += "</a>";
+  }
+  return "<ns1:operationResponse>" + open + close + "</ns1:operationResponse>";
+}
+
+std::string bigAnswer(std::size_t bytes) {
+  return "<ns1:operationResponse><output><map><item><key>k</key><value>" + std::string(bytes, 'x') +
+         "</value></item></map></output></ns1:operationResponse>";
+}
+
+const char EntityExpansion[] =
+    "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [<!ENTITY lol \"lollollollollollollollollol\">"
+    "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+    "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>"
+    "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+    "xmlns:ns1=\"http://lark.example.com/service\"><SOAP-ENV:Body><ns1:operationResponse>"
+    "<output><map><item><key>&lol3;</key></item></map></output></ns1:operationResponse>"
+    "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+
+struct HostileCase {
+  const char* name;
+  std::string reply;  // the raw bytes sent back
+  int code = 0;       // the code expected, 0 for any nonzero one
+};
+
+class HostileInputTest : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileInputTest, EndsWithCodeAndTrace) {
+  wstest::RawHttpServer server(GetParam().reply);
+  WSProxy proxy;
+  proxy.setOption(WSProxy::RecvTimeoutOption, 5);
+  proxy.setOption(WSProxy::SendTimeoutOption, 5);
+  wstest::RequestTree request(wstest::accountRequest("CORP", "alice"));
+  _ns1__operationResponse response;
+  std::string endpoint = server.endpoint();
+  try {
+    proxy.call(endpoint.c_str(), "a", request.get(), &response, nullptr);
+    ADD_FAILURE() << "accepted: " << wstest::render(response).substr(0, 200);
+  } catch (const Poco::Exception& e) {
+    EXPECT_NE(e.code(), 0);
+    if (GetParam().code != 0) EXPECT_EQ(e.code(), GetParam().code);
+    EXPECT_NE(e.message().find("\r\nSoap return code = "), std::string::npos);
+    EXPECT_NE(e.message().find("sent msg: <?xml"), std::string::npos);
+  }
+}
+
+const HostileCase HostileCases[] = {
+    {"NotXml", wstest::httpResponse(200, "this is not XML at all")},
+    {"Empty200", wstest::httpResponse(200, "")},
+    {"TruncatedEnvelope",
+     wstest::httpResponse(200, wstest::soapEnvelope(bigAnswer(10)).substr(0, 200))},
+    {"BodyShorterThanContentLength",
+     "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 5000\r\n\r\n<?xml "
+     "version=\"1.0\"?><SOAP-ENV:Envelope"},
+    {"NotHttp", "garbage\r\n\r\n"},
+    {"TensOfMegabytes", wstest::httpResponse(200, wstest::soapEnvelope(bigAnswer(40u << 20)))},
+    {"TenThousandLevels", wstest::httpResponse(200, wstest::soapEnvelope(nested(10000))),
+     SOAP_LEVEL},
+    {"EntityExpansion", wstest::httpResponse(200, EntityExpansion), SOAP_SYNTAX_ERROR},
+    {"UndeclaredPrefix",
+     wstest::httpResponse(200, "<?xml version=\"1.0\"?><x:Envelope><x:Body/></x:Envelope>")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileInputTest, testing::ValuesIn(HostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,23 @@
+// A guard on the bytes of every answer a binding reads: it refuses a document
+// type declaration (SOAP messages carry none, and entity definitions are the
+// classic expansion attack) and nesting deeper than InputGuardMaxDepth. The
+// runtime skips unknown elements without limit; the guard bounds the work.
+#ifndef WS_INPUTGUARD_H
+#define WS_INPUTGUARD_H
+
+struct soap;
+struct soap_plugin;
+
+// Identifier of the guard's plugin entry on a runtime context.
+inline constexpr char InputGuardId[] = "LARK_GUARD-0.1";
+
+// Deepest element nesting accepted in an answer.
+inline constexpr int InputGuardMaxDepth = 1000;
+
+// Creation function for soap_register_plugin_arg: installs the guard's
+// fprepareinitrecv and fpreparerecv hooks, chaining the ones found. Returns 0,
+// or 20 (out of memory). Received bytes that break the rules end the call with
+// 5 (syntax error) for a document type declaration or 50 (nesting level).
+int registerInputGuard(struct soap* soap, struct soap_plugin* plugin, void* arg);
+
+#endif  // WS_INPUTGUARD_H

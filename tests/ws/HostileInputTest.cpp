@@ -58,7 +58,9 @@ TEST_P(HostileInputTest, EndsWithCodeAndTrace) {
     ADD_FAILURE() << "accepted: " << wstest::render(response).substr(0, 200);
   } catch (const Poco::Exception& e) {
     EXPECT_NE(e.code(), 0);
-    if (GetParam().code != 0) EXPECT_EQ(e.code(), GetParam().code);
+    if (GetParam().code != 0) {
+      EXPECT_EQ(e.code(), GetParam().code);
+    }
     EXPECT_NE(e.message().find("\r\nSoap return code = "), std::string::npos);
     EXPECT_NE(e.message().find("sent msg: <?xml"), std::string::npos);
   }

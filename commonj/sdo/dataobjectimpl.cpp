@@ -388,10 +388,16 @@ const SDOValue& DataObjectImpl::getSDOValue(const SDOString& path,
 
 void DataObjectImpl::setSDOValue(unsigned int propertyIndex, const SDOValue& value,
                                  const SDOString& dataType, bool updateSequence) {
-  writableSingle(propertyIndex, "Set value not available on many valued property:",
-                 SDO_QUOTED("DataObjectImpl::setSDOValue"),
-                 SDO_QUOTED("DataObjectImpl::setSDOValue"));
+  const PropertyImpl& property = writableSingle(
+      propertyIndex,
+      "Set value not available on many valued property:", SDO_QUOTED("DataObjectImpl::setSDOValue"),
+      SDO_QUOTED("DataObjectImpl::setSDOValue"));
   auto entry = findEntry(propertyIndex);
+  if (entry != valueEntries.end() && entry->holder != nullptr && !property.getType().isDataType()) {
+    // An object value is replaced, never overwritten: it may be referenced or live elsewhere.
+    releaseProperty(propertyIndex, false);
+    entry = valueEntries.end();
+  }
   if (entry != valueEntries.end() && entry->holder != nullptr) {
     noteChange(propertyIndex);
     entry->holder->clearNull();
@@ -811,7 +817,7 @@ void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value
   }
   if (object != nullptr) {
     if (property.isReference()) {
-      object->addReferrer(this, property);
+      object->addReferrer(this, propertyAt(propertyIndex));
     } else if (property.isContainment()) {
       object->setContainerObject(this);
       object->bindChangeSummary();
@@ -1332,7 +1338,8 @@ void DataObjectImpl::removeReferrer(DataObject* referrer, const Property& proper
 
 void DataObjectImpl::dropReferrers() {
   if (referrers.empty()) return;
-  DataObjectImplPtr keep = this;
+  // Stay alive while the referrers let go (not while being destroyed: nothing is counted then).
+  DataObjectImplPtr keep = getRefCount() > 0 ? this : nullptr;
   std::list<Referrer> pending;
   pending.swap(referrers);
   // Internal clean-up: a read-only reference is cleared as well.

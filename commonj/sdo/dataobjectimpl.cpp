@@ -1282,13 +1282,15 @@ PropertyImpl* DataObjectImpl::containmentOf(const DataObjectImpl* child, unsigne
       }
       continue;
     }
+    // Membership is constant time; only the position needs a walk of the list.
     const DataObjectListImpl* list = entry.holder->ownedList;
-    for (int i = 0; list != nullptr && i < list->size(); ++i) {
-      if (implOf((*list)[i]) == child) {
-        if (position != nullptr) *position = static_cast<unsigned int>(i);
-        return &property;
-      }
+    if (list == nullptr || !list->contains(child)) continue;
+    if (position != nullptr) {
+      int i = 0;
+      while (i < list->size() && implOf((*list)[i]) != child) ++i;
+      *position = static_cast<unsigned int>(i);
     }
+    return &property;
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commonj/sdo/DataFactory.h"
+#include "commonj/sdo/DataObject.h"
 #include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/TypeList.h"
 #include "commonj/sdo/datafactoryimpl.h"
@@ -79,7 +80,9 @@ TEST_F(FactoryTest, AddTypeTwiceKeepsTheFirst) {
 }
 
 TEST_F(FactoryTest, CompletionMergesAndThenRefusesNewProperties) {
-  factory->resolvePending();
+  commonj::sdo::DataObjectPtr message = factory->create(kUri, "Message");
+  ASSERT_NE(static_cast<commonj::sdo::DataObject*>(message), nullptr);
+  EXPECT_TRUE(message->getType().equals(type("Message")));
   EXPECT_TRUE(type("Message").isInitialised());
   EXPECT_TRUE(type("Item").getPropertyImpl(0u)->isContainment() == false);
   EXPECT_TRUE(type("Map").getProperty("item").isContainment());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commonj/sdo/SDO.h"
+#include "commonj/sdo/dataobjectimpl.h"
 #include "sdo/list_path_model.h"
 
 namespace commonj::sdo::testing {
@@ -252,6 +253,12 @@ TEST(DataObjectTest, ReferencesStayInsideTheGraph) {
   EXPECT_EQ(pair->getDataObject("link"), owned);
 
   // Detaching the target clears the reference to it.
+  // A typed write to the reference replaces it; the target keeps its own value and place.
+  owned->setCString("key", "k");
+  pair->setCString("link", "text");
+  EXPECT_STREQ(owned->getCString("key"), "k");
+  EXPECT_EQ(pair->getDataObject("owned"), owned);
+  pair->setDataObject("link", owned);
   owned->detach();
   EXPECT_FALSE(pair->isSet("link"));
   EXPECT_FALSE(pair->isSet("owned"));
@@ -353,6 +360,42 @@ TEST(DataObjectTest, DumpOfATreeNestsElementsAndReferences) {
   map->printSelf(listOut);
   EXPECT_NE(listOut.str().find("    Value 0\n>>>>"), std::string::npos) << listOut.str();
   EXPECT_NE(listOut.str().find("end of do\n\n"), std::string::npos);
+}
+
+struct HolderCase {
+  const char* holderType;
+  std::function<void(DataObjectImpl&)> set;
+  const char* message;  // empty: accepted
+  const char* function;
+};
+
+TEST(DataObjectTest, HolderSettersCheckTheirTypeSets) {
+  DataFactoryPtr factory = makeFactory();
+  const HolderCase cases[] = {
+      {"String", [](DataObjectImpl& h) { h.setDouble(1.5L); },
+       "Cannot set Long Double on object of type:String", "\"setDouble\""},
+      {"Boolean", [](DataObjectImpl& h) { h.setDate(SDODate(1)); },
+       "Cannot set LongLong on object of type:Boolean", "\"DataObjectImpl::setDate\""},
+      {"Date", [](DataObjectImpl& h) { h.setBoolean(true); },
+       "Cannot set Boolean on object of type:Date", "\"setBoolean\""},
+      {"Item", [](DataObjectImpl& h) { h.setCString("x"); },
+       "Cannot set CString on object of type:Item", "\"DataObjectImpl::setCString\""},
+      {"Short", [](DataObjectImpl& h) { h.getDataObject(); },
+       "Cannot get Data Object from object of type:Short", "\"DataObjectImpl::getDataObject\""},
+      {"Integer", [](DataObjectImpl& h) { h.setFloat(2.0f); }, "", nullptr},
+      {"DataObject", [](DataObjectImpl& h) { h.setDataObject(nullptr); }, "", nullptr},
+  };
+  for (const HolderCase& c : cases) {
+    SCOPED_TRACE(std::string(c.holderType) + " " + c.message);
+    const char* uri = std::string(c.holderType) == "Item" ? Uri : SdoUri;
+    DataObjectPtr holder = factory->create(uri, c.holderType);
+    auto& impl = static_cast<DataObjectImpl&>(*holder);
+    if (*c.message == '\0') {
+      EXPECT_NO_THROW(c.set(impl));
+    } else {
+      expectThrow<SDOInvalidConversionException>([&] { c.set(impl); }, c.message, c.function);
+    }
+  }
 }
 
 TEST(DataObjectTest, UserDataBelongsToTheCaller) {

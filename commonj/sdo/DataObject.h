@@ -137,7 +137,7 @@ class PropertyList;
   SDO_FORMS_PISC(bool, isSet, TAIL)                                                                \
   SDO_FORMS_PISC(bool, hasValue, TAIL)                                                             \
   SDO_FORMS_PISC(void, unset, TAIL)                                                                \
-  /* The caller's data block; the object never frees it. */                                        \
+  /* The caller's data block, null when none was given; never freed. */                            \
   virtual void setUserData(void* value) TAIL;                                                      \
   SDO_SETTERS_PISC(setUserData, void*, TAIL)                                                       \
   virtual void* getUserData() TAIL;                                                                \

@@ -871,50 +871,30 @@ const char* TypeImpl::getCString(const void* value, unsigned int length, char** 
 // ---------------------------------------------------------------------------------------------
 // SDOValue readers
 
-#define SDO_REQUIRE_PRIMITIVE(function, message)                                   \
-  if (!isPrimitive()) {                                                            \
-    SDO_THROW(SDOInvalidConversionException, SDO_QUOTED(function), message, name); \
+// One reader per kind: primitive types read the value through its own conversion, other
+// types refuse with the kind's message.
+#define SDO_VALUE_READER(R, reader, read, function, message)                         \
+  R TypeImpl::reader(const SDOValue& value) const {                                  \
+    if (!isPrimitive()) {                                                            \
+      SDO_THROW(SDOInvalidConversionException, SDO_QUOTED(function), message, name); \
+    }                                                                                \
+    return value.read();                                                             \
   }
 
-bool TypeImpl::getBoolean(const SDOValue& value) const {
-  SDO_REQUIRE_PRIMITIVE("getBoolean", "Cannot get Boolean from object of type:")
-  return value.getBoolean();
-}
-
-char TypeImpl::getByte(const SDOValue& value) const {
-  SDO_REQUIRE_PRIMITIVE("getByte", "Cannot get Byte from object of type:")
-  return value.getByte();
-}
-
-wchar_t TypeImpl::getCharacter(const SDOValue& value) const {
-  SDO_REQUIRE_PRIMITIVE("getCharacter", "Cannot get Character from object of type:")
-  return value.getCharacter();
-}
-
-short TypeImpl::getShort(const SDOValue& value) const {
-  SDO_REQUIRE_PRIMITIVE("getShort", "Cannot get Short from object of type:")
-  return value.getShort();
-}
-
-long TypeImpl::getInteger(const SDOValue& value) const {
-  SDO_REQUIRE_PRIMITIVE("getLong", "Cannot get Long from object of type:")
-  return value.getInteger();
-}
-
-int64_t TypeImpl::getLong(const SDOValue& value) const {
-  SDO_REQUIRE_PRIMITIVE("getLongLong", "Cannot get Long Long from object of type:")
-  return value.getLong();
-}
-
-float TypeImpl::getFloat(const SDOValue& value) const {
-  SDO_REQUIRE_PRIMITIVE("getFloat", "Cannot get float from object of type:")
-  return value.getFloat();
-}
-
-long double TypeImpl::getDouble(const SDOValue& value) const {
-  SDO_REQUIRE_PRIMITIVE("getDouble", "Cannot get double from object of type:")
-  return value.getDouble();
-}
+SDO_VALUE_READER(bool, getBoolean, getBoolean, "getBoolean",
+                 "Cannot get Boolean from object of type:")
+SDO_VALUE_READER(char, getByte, getByte, "getByte", "Cannot get Byte from object of type:")
+SDO_VALUE_READER(wchar_t, getCharacter, getCharacter, "getCharacter",
+                 "Cannot get Character from object of type:")
+SDO_VALUE_READER(short, getShort, getShort, "getShort", "Cannot get Short from object of type:")
+SDO_VALUE_READER(long, getInteger, getInteger, "getLong", "Cannot get Long from object of type:")
+SDO_VALUE_READER(int64_t, getLong, getLong, "getLongLong",
+                 "Cannot get Long Long from object of type:")
+SDO_VALUE_READER(float, getFloat, getFloat, "getFloat", "Cannot get float from object of type:")
+SDO_VALUE_READER(long double, getDouble, getDouble, "getDouble",
+                 "Cannot get double from object of type:")
+SDO_VALUE_READER(const char*, getCString, getCString, "getCString",
+                 "Cannot get CString from object of type:")
 
 const SDODate TypeImpl::getDate(const SDOValue& value) const {
   if (typeEnum < BooleanType || typeEnum > StringType) {
@@ -925,20 +905,21 @@ const SDODate TypeImpl::getDate(const SDOValue& value) const {
 }
 
 unsigned int TypeImpl::getString(const SDOValue& value, wchar_t* out, unsigned int max) const {
-  SDO_REQUIRE_PRIMITIVE("getString", "Cannot get String from object of type:")
+  if (!isPrimitive()) {
+    SDO_THROW(SDOInvalidConversionException, SDO_QUOTED("getString"),
+              "Cannot get String from object of type:", name);
+  }
   return value.getString(out, max);
 }
 
 unsigned int TypeImpl::getBytes(const SDOValue& value, char* out, unsigned int max) const {
-  SDO_REQUIRE_PRIMITIVE("getBytes", "Cannot get Bytes from object of type:")
+  if (!isPrimitive()) {
+    SDO_THROW(SDOInvalidConversionException, SDO_QUOTED("getBytes"),
+              "Cannot get Bytes from object of type:", name);
+  }
   return value.getBytes(out, max);
 }
 
-const char* TypeImpl::getCString(const SDOValue& value) const {
-  SDO_REQUIRE_PRIMITIVE("getCString", "Cannot get CString from object of type:")
-  return value.getCString();
-}
-
-#undef SDO_REQUIRE_PRIMITIVE
+#undef SDO_VALUE_READER
 
 }  // namespace commonj::sdo

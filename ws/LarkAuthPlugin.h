@@ -70,7 +70,8 @@ int registerLarkAuth(struct soap* soap, struct soap_plugin* plugin, void* arg);
 // no record. authPostHeader replaces fposthdr, authParseHeader fparsehdr;
 // authPrepareInitSend (fprepareinitsend) empties currentMessage,
 // authPrepareSend (fpreparesend) appends to it and authPrepareInitRecv
-// (fprepareinitrecv) moves it into lastMessage. Saved hooks are chained.
+// (fprepareinitrecv) moves it, when not empty, into lastMessage. Saved hooks
+// are chained.
 int authPostHeader(struct soap* soap, const char* key, const char* value);
 int authParseHeader(struct soap* soap, const char* key, const char* value);
 int authPrepareInitSend(struct soap* soap);

@@ -118,6 +118,25 @@ TEST(AuthHeaderTest, NullActionGivesTwoQuotesAndNoncesDiffer) {
   EXPECT_NE(valueOf(first.lines, "x-ws-nonce"), valueOf(second.lines, "x-ws-nonce"));
 }
 
+TEST(AuthHeaderTest, ThroughAProxyTheFullUrlAndProxyCredentialsPrecedeSoapAction) {
+  RawHttpServer server(EmptyAnswer);
+  tarn::ws::WSProxy proxy;
+  proxy.soap->proxy_host = "127.0.0.1";
+  proxy.soap->proxy_port = server.port();
+  proxy.soap->proxy_userid = "user";
+  proxy.soap->proxy_passwd = "secret";
+  _ns1__operation request;
+  _ns1__operationResponse response;
+  proxy.call("http://service.invalid:8080/lark", "q", &request, &response, nullptr);
+  std::vector<std::string> lines = headerLines(server.header());
+  ASSERT_EQ(lines.size(), 13u) << server.header();
+  EXPECT_EQ(lines[0], "POST http://service.invalid:8080/lark HTTP/1.1");
+  EXPECT_EQ(lines[1], "Host: service.invalid:8080");
+  EXPECT_EQ(lines[6], "Proxy-Authorization: Basic dXNlcjpzZWNyZXQ=");
+  EXPECT_EQ(lines[7], "SOAPAction: \"q\"");
+  EXPECT_EQ(lines[8], "x-ws-username: ddvqhtwi");
+}
+
 struct CreatedCase {
   const char* name;
   const char* supplied;

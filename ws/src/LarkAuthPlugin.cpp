@@ -144,8 +144,12 @@ int authPrepareInitSend(struct soap* soap) {
 int authPrepareInitRecv(struct soap* soap) {
   LarkAuthData* data = lookupLarkAuth(soap);
   if (data == nullptr) return SOAP_PLUGIN_ERROR;
-  data->lastMessage.swap(data->currentMessage);
-  data->currentMessage.clear();
+  // A tunnelled HTTPS call reads the proxy's CONNECT answer first; the
+  // envelope stays the last message when the real answer follows.
+  if (!data->currentMessage.empty()) {
+    data->lastMessage.swap(data->currentMessage);
+    data->currentMessage.clear();
+  }
   return data->savedPrepareInitRecv ? data->savedPrepareInitRecv(soap) : SOAP_OK;
 }
 

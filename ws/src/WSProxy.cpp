@@ -1,5 +1,6 @@
 #include "ws/WSProxy.h"
 
+#include <initializer_list>
 #include <sstream>
 
 #include <Poco/Exception.h>
@@ -82,6 +83,21 @@ void appendText(std::string& text, const char* value) {
   if (value != nullptr) text += value;
 }
 
+// Appends "\r\n<label> = <value>" per field, an absent value as the empty text.
+struct TraceField {
+  const char* label;
+  const char* value;
+};
+
+void appendFields(std::string& trace, std::initializer_list<TraceField> fields) {
+  for (const TraceField& field : fields) {
+    trace += "\r\n";
+    trace += field.label;
+    trace += " = ";
+    appendText(trace, field.value);
+  }
+}
+
 // The fault lines of a fault whose code is not a standard SOAP fault code.
 void appendFault(struct soap* soap, std::string& trace) {
   char summary[FaultSummarySize] = {};
@@ -92,21 +108,15 @@ void appendFault(struct soap* soap, std::string& trace) {
   soap_fault(soap);
   const SOAP_ENV__Fault* fault = soap->fault;
   if (fault == nullptr) return;
-  trace += "\r\nfaultcode = ";
-  appendText(trace, fault->faultcode);
-  trace += "\r\nfaultstring = ";
-  appendText(trace, fault->faultstring);
-  trace += "\r\nfaultactor = ";
-  appendText(trace, fault->faultactor);
+  appendFields(trace, {{"faultcode", fault->faultcode},
+                       {"faultstring", fault->faultstring},
+                       {"faultactor", fault->faultactor}});
   const SOAP_ENV__Detail* detail = fault->detail;
   if (detail == nullptr) return;
   if (const ns2__ApplicationException* error = detail->ns1__ApplicationException_USCOREelement) {
-    trace += "\r\nerrorId = ";
-    appendText(trace, error->ErrorID);
-    trace += "\r\nerrorCode = ";
-    appendText(trace, error->ErrorCode);
-    trace += "\r\nerrorMsg = ";
-    appendText(trace, error->ErrorMessage);
+    appendFields(trace, {{"errorId", error->ErrorID},
+                         {"errorCode", error->ErrorCode},
+                         {"errorMsg", error->ErrorMessage}});
   } else if (detail->__any != nullptr) {
     trace += "detail = ";
     trace += detail->__any;

@@ -103,6 +103,13 @@ const WriteCase WriteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, EnvelopeWriteCaseTest, testing::ValuesIn(WriteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(EnvelopeWriteTest, NullRequestSendsAnEmptyBody) {
+  int rc = -1;
+  std::string body = sentBody(nullptr, &rc);
+  EXPECT_EQ(rc, SOAP_OK);
+  EXPECT_NE(body.find("<SOAP-ENV:Body></SOAP-ENV:Body>"), std::string::npos) << body;
+}
+
 TEST(EnvelopeWriteTest, LastMessageIsTheEnvelopeSentAndSurvivesAFailedConnect) {
   RawHttpServer server(EmptyAnswer);
   CommonLarkExport1_USCORECommonLarkHttpBinding binding;

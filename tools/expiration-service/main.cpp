@@ -89,6 +89,8 @@ bool parseListen(const std::string& text, Options& options) {
   long port = std::strtol(text.c_str() + colon + 1, &end, 10);
   if (end == text.c_str() + colon + 1 || *end != '\0' || port < 0 || port > 65535) return false;
   options.host = text.substr(0, colon);
+  if (options.host.size() > 2 && options.host.front() == '[' && options.host.back() == ']')
+    options.host = options.host.substr(1, options.host.size() - 2);  // [::1]:PORT
   options.port = static_cast<int>(port);
   return true;
 }

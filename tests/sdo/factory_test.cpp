@@ -284,3 +284,67 @@ TEST_F(FactoryTest, CloneCopiesTypesPropertiesAndAliases) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every forwarding form reaches its main form with the same meaning.
+TEST_F(FactoryTest, StringAndTypeFormsForwardToTheMainForms) {
+  const std::string uri = kUri, sdo = kSdo, string = "String", item = "Item";
+  const Type& itemType = factory->getType(uri, item);
+  const Type& stringType = factory->getType(sdo, string);
+  factory->addType(uri, std::string("Extra"), false, true);
+  EXPECT_TRUE(factory->getType(uri, "Extra").isOpenType());
+
+  factory->addPropertyToType(itemType, std::string("p22"), sdo, string);
+  factory->addPropertyToType(itemType, std::string("p24"), itemType, true);
+  factory->addPropertyToType(uri, item, std::string("p26"), itemType);
+  factory->addPropertyToType(uri, item, std::string("p28"), uri, item);
+  factory->addPropertyToType(itemType, std::string("p30"), sdo, string, true, true, false);
+  factory->addPropertyToType(itemType, std::string("p32"), stringType, false, true, false);
+  factory->addPropertyToType(uri, item, std::string("p34"), itemType, false, false, false);
+  factory->addPropertyToType(uri, item, std::string("p36"), uri, item, true, false, true);
+  struct Expected {
+    const char* name;
+    const char* type;
+    bool many, readOnly, containment;
+  };
+  for (const Expected& e :
+       {Expected{"p22", "String", false, false, false}, Expected{"p24", "Item", true, false, true},
+        Expected{"p26", "Item", false, false, true}, Expected{"p28", "Item", false, false, true},
+        Expected{"p30", "String", true, true, false}, Expected{"p32", "String", false, true, false},
+        Expected{"p34", "Item", false, false, false}, Expected{"p36", "Item", true, false, true}}) {
+    SCOPED_TRACE(e.name);
+    const PropertyImpl* p = type("Item").findPropertyByName(e.name);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->getType().getName(), e.type);
+    EXPECT_EQ(p->isMany(), e.many);
+    EXPECT_EQ(p->isReadOnly(), e.readOnly);
+    EXPECT_EQ(p->isContainment(), e.containment);
+  }
+
+  factory->setAlias(uri, item, std::string("key"), std::string("k"));
+  factory->setAlias(uri, item, std::string("Entry"));
+  EXPECT_EQ(&factory->getType(uri, std::string("Entry")), &itemType);
+  factory->setDefault(uri, item, std::string("key"), std::string("text"));
+  EXPECT_STREQ(itemType.getProperty("k").getCStringDefault(), "text");
+  factory->setDefault(itemType, std::string("value"), "bytes", 3u);
+  EXPECT_STREQ(itemType.getProperty("value").getCStringDefault(), "byt");
+  factory->setDefault(itemType, "type", L'x');
+  // A character stored in a text type is written as its code, like any integer.
+  EXPECT_STREQ(itemType.getProperty("type").getCStringDefault(), "120");
+  factory->setPropertySubstitute(uri, std::string("Map"), std::string("item"), std::string("entry"),
+                                 uri, item);
+  EXPECT_STREQ(type("Map").getPropertyImpl(0u)->getSubstitutionName(0), "entry");
+  factory->setBaseType(factory->getType(uri, "Extra"), itemType);
+  EXPECT_EQ(factory->getType(uri, "Extra").getBaseType(), &itemType);
+
+  auto* value = new DASValue();
+  factory->setDASValue(uri, item, std::string("key"), std::string("v"), value);
+  EXPECT_EQ(factory->getDASValue(itemType, std::string("key"), std::string("v")), value);
+  EXPECT_EQ(factory->getDASValue(uri, item, std::string("key"), std::string("v")), value);
+  EXPECT_FALSE(factory->generateInterface(std::string(), std::string("F")));
+  EXPECT_NE(static_cast<commonj::sdo::DataObject*>(factory->create(itemType)), nullptr);
+  EXPECT_NE(static_cast<commonj::sdo::DataObject*>(factory->create(uri, item)), nullptr);
+}
+
+}  // namespace

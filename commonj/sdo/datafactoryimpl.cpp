@@ -23,6 +23,9 @@ std::string typeKey(const char* uri, const char* name) {
 
 bool isAliasKey(const std::string& key) { return key.compare(0, 7, kAliasPrefix) == 0; }
 
+// Flags print as 1 or 0 whatever the stream's bool format.
+int flag(bool value) { return value ? 1 : 0; }
+
 bool isEmpty(const char* text) { return text == nullptr || *text == '\0'; }
 
 bool textEquals(const char* text, const char* expected) {
@@ -91,12 +94,13 @@ std::ostream& DataFactoryImpl::printSelf(std::ostream& os) {
   TypeListPtr list = getTypes();
   for (unsigned int i = 0; i < list->size(); ++i) {
     const Type& type = *(*list)[static_cast<int>(i)];
-    os << "Type: " << type.getURI() << "#" << type.getName() << " isOpen: " << type.isOpenType()
-       << " isSequenced: " << type.isSequencedType() << std::endl;
+    os << "Type: " << type.getURI() << "#" << type.getName()
+       << " isOpen: " << flag(type.isOpenType()) << " isSequenced: " << flag(type.isSequencedType())
+       << std::endl;
     for (const PropertyImpl* property : type.getPropertyListReference()) {
       const Type& propertyType = property->getType();
       os << "\tProperty: " << property->getName() << " type: " << propertyType.getURI() << "#"
-         << propertyType.getName() << " isMany: " << property->isMany() << std::endl;
+         << propertyType.getName() << " isMany: " << flag(property->isMany()) << std::endl;
     }
   }
   return os;

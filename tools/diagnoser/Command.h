@@ -32,6 +32,7 @@ struct Command {
 };
 
 extern const Command RunCommand;
+extern const Command QueryCommand;
 
 // Reads the value of an option given as "--name VALUE" or "--name=VALUE" at args[i]; advances
 // i past the value. Returns false when args[i] is not that option; throws UsageError when the

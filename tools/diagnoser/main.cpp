@@ -10,7 +10,7 @@ namespace diagnoser_tool {
 namespace {
 
 // The subcommands; the first is what a bare "diagnoser" runs.
-const Command* const Commands[] = {&RunCommand};
+const Command* const Commands[] = {&RunCommand, &QueryCommand};
 
 void PrintHelp() {
   std::printf("Usage: diagnoser [COMMAND] [OPTIONS]\n\nCommands:\n");

@@ -33,7 +33,13 @@ void addItems(ns2__Map& map, int32_t count) {
   for (int32_t i = 0; i < count; ++i) map.item[i] = new ns2__Item();
 }
 
-// Defines Item, Message and Map in the data namespace of `factory`.
+// Sets `property` of `item` to `text`; an absent text leaves the property unset.
+void copyText(const DataObjectPtr& item, const char* property, const char* text) {
+  if (text != nullptr) item->setCString(property, text);
+}
+
+}  // namespace
+
 void defineMessageTypes(DataFactory& factory) {
   factory.addType(DataNamespaceUri, "Item", false, false, false, false);
   factory.addType(DataNamespaceUri, "Message", false, false, false, false);
@@ -48,13 +54,6 @@ void defineMessageTypes(DataFactory& factory) {
   factory.addPropertyToType(map, "item", item, true);
   factory.addPropertyToType(message, "map", map, true);
 }
-
-// Sets `property` of `item` to `text`; an absent text leaves the property unset.
-void copyText(const DataObjectPtr& item, const char* property, const char* text) {
-  if (text != nullptr) item->setCString(property, text);
-}
-
-}  // namespace
 
 ns2__Message* newMessage(const std::vector<int32_t>& itemCounts) {
   TreeGuard tree(nullptr, &releaseMessage);
@@ -113,12 +112,12 @@ ns2__Message* mapRequest(const DataObjectPtr& request) {
     for (int32_t i = 0; i < itemCounts[j]; ++i) {
       ns2__Item& item = *tree->map[j]->item[i];
       // The texts stay owned by the request's items; the tree only points at them.
-      item.key = const_cast<char*>(
-          request->getList("map")[j]->getList("item")[i]->getCString("key"));
-      item.value = const_cast<char*>(
-          request->getList("map")[j]->getList("item")[i]->getCString("value"));
-      item.type = const_cast<char*>(
-          request->getList("map")[j]->getList("item")[i]->getCString("type"));
+      item.key =
+          const_cast<char*>(request->getList("map")[j]->getList("item")[i]->getCString("key"));
+      item.value =
+          const_cast<char*>(request->getList("map")[j]->getList("item")[i]->getCString("value"));
+      item.type =
+          const_cast<char*>(request->getList("map")[j]->getList("item")[i]->getCString("type"));
     }
   }
   return tree.release();

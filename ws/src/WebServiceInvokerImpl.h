@@ -40,12 +40,9 @@ class WebServiceInvokerImpl : public WebServiceInvoker {
                               int32_t connectTimeout, int32_t sendTimeout, int32_t receiveTimeout);
 
  private:
-  struct ProxySettings;
-
   void perform(const char* endpoint, const char* action, const commonj::sdo::DataObjectPtr& request,
-               commonj::sdo::DataObjectPtr& response, const char* created,
-               int32_t connectTimeout, int32_t sendTimeout, int32_t receiveTimeout,
-               bool viaProxy);
+               commonj::sdo::DataObjectPtr& response, const char* created, int32_t connectTimeout,
+               int32_t sendTimeout, int32_t receiveTimeout, bool viaProxy);
 
   std::string proxyHost;
   int32_t proxyPort = 0;

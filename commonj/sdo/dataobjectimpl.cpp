@@ -7,9 +7,11 @@
 
 #include "commonj/sdo/DataObjectList.h"
 #include "commonj/sdo/SDORuntimeException.h"
+#include "commonj/sdo/changesummaryimpl.h"
 #include "commonj/sdo/datafactoryimpl.h"
 #include "commonj/sdo/dataobjectlistimpl.h"
 #include "commonj/sdo/dataobjectpath.h"
+#include "commonj/sdo/sequenceimpl.h"
 #include "commonj/sdo/typeimpl.h"
 
 namespace commonj::sdo {
@@ -143,11 +145,17 @@ DataObjectImpl::DataObjectImpl(DataFactory* factory, const Type& type)
       factoryRef(factory),
       firstOpenIndex(implOf(type).getPropertyCount()),
       userDataBlock(NoUserData) {
-  // Sequences and change summaries come with their own units; until then ownSequence and
-  // ownChangeSummary stay null (no type of this system is sequenced or keeps a summary).
+  if (typeImpl->isChangeSummaryType()) ownChangeSummary = new ChangeSummaryImpl(this);
+  if (typeImpl->isSequencedType()) {
+    // The object holds one count on its sequence; clients' pointers add theirs.
+    ownSequence = new SequenceImpl(this);
+    ownSequence->addRef();
+  }
 }
 
 DataObjectImpl::~DataObjectImpl() {
+  // The summary must not record the object's own clean-up.
+  if (ownChangeSummary != nullptr) ownChangeSummary->endLogging();
   dropReferrers();
   while (!valueEntries.empty()) {
     const unsigned int index = valueEntries.front().propertyIndex;
@@ -157,6 +165,15 @@ DataObjectImpl::~DataObjectImpl() {
     }
   }
   delete ownedList;
+  if (ownSequence != nullptr) {
+    // A client may still hold the sequence: it must not reach this object any more.
+    ownSequence->releaseOwner();
+    ownSequence->releaseRef();
+  }
+  // Releasing the records may end deleted objects; none of them can reach this object.
+  ChangeSummaryImpl* summary = ownChangeSummary;
+  ownChangeSummary = nullptr;
+  delete summary;
   // userDataBlock belongs to the caller (the typed wrappers store themselves there).
 }
 
@@ -413,8 +430,10 @@ void DataObjectImpl::setSDOValue(unsigned int propertyIndex, const SDOValue& val
       valueEntries.emplace_back(propertyIndex, holder);
     }
   }
-  // Sequenced types keep their settings in the sequence unit; none is sequenced yet.
-  (void)updateSequence;
+  if (updateSequence && ownSequence != nullptr) {
+    ownSequence->removeAll(property);
+    ownSequence->push(property, 0);
+  }
 }
 
 void DataObjectImpl::setSDOValue(unsigned int propertyIndex, const SDOValue& value,
@@ -828,8 +847,10 @@ void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value
     noteChange(property);
     valueEntries.emplace_back(propertyIndex, object);
   }
-  // Sequenced types keep their settings in the sequence unit; none is sequenced yet.
-  (void)updateSequence;
+  if (updateSequence && ownSequence != nullptr) {
+    ownSequence->removeAll(property);
+    ownSequence->push(propertyAt(propertyIndex), 0);
+  }
 }
 
 void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value) {
@@ -901,12 +922,14 @@ DataObjectPtr DataObjectImpl::createDataObject(const Property& property, const c
   // Made before the old value goes, so that a failed creation leaves the property as it was.
   DataObjectPtr createdPtr = getDataFactory()->create(typeURI, typeName);
   DataObjectImpl* created = implOf(createdPtr);
+  if (ownSequence != nullptr) ownSequence->removeAll(property);
   releaseProperty(propertyIndex, false);
   created->setContainerObject(this);
   created->bindChangeSummary();
   noteCreation(created, this, property);
   noteChange(property);
   valueEntries.emplace_back(propertyIndex, created);
+  if (ownSequence != nullptr) ownSequence->push(propertyAt(propertyIndex), 0);
   return createdPtr;
 }
 
@@ -1091,6 +1114,7 @@ void DataObjectImpl::unset(const Property& property) {
   if (property.isReadOnly()) {
     SDO_THROW(SDOUnsupportedOperationException, "unset", property.getName(), "is read-only.");
   }
+  if (ownSequence != nullptr) ownSequence->removeAll(property);
   releaseProperty(getPropertyIndex(property), true);
 }
 void DataObjectImpl::unset(unsigned int propertyIndex) { unset(getProperty(propertyIndex)); }
@@ -1194,10 +1218,7 @@ DataObjectImpl* DataObjectImpl::userDataHolder(const SDOString& path, PathOperat
   return object->findHolder(object->getProperty(step));
 }
 
-SequencePtr DataObjectImpl::getSequence() {
-  // The sequence unit is not there yet: no object keeps a sequence.
-  return SequencePtr();
-}
+SequencePtr DataObjectImpl::getSequence() { return SequencePtr(ownSequence); }
 SequenceImpl* DataObjectImpl::sequenceImpl() { return ownSequence; }
 SequencePtr DataObjectImpl::getSequence(const Property& property) {
   return getDataObject(property)->getSequence();
@@ -1212,13 +1233,17 @@ SequencePtr DataObjectImpl::getSequence(const char* path) { return getSequence(p
 
 ChangeSummaryImpl* DataObjectImpl::loggingSummary() {
   // The one place the change summary plugs into: the summary of this object or of its
-  // nearest change-summary container, when it is logging. The change-summary unit is not
-  // there yet, so no object keeps one and nothing is ever logged.
-  return nullptr;
+  // nearest change-summary container, when it is logging.
+  ChangeSummaryImpl* summary = static_cast<ChangeSummaryImpl*>(getChangeSummary());
+  return summary != nullptr && summary->isLogging() ? summary : nullptr;
 }
 
 ChangeSummary* DataObjectImpl::getChangeSummary() {
-  // No object keeps a change summary until the change-summary unit exists.
+  // Found by walking up (self included) rather than through changeSummaryOwner, which the
+  // contents of a detached object keep pointing at their former summary.
+  for (DataObjectImpl* up = this; up != nullptr; up = up->containerObject) {
+    if (up->ownChangeSummary != nullptr) return up->ownChangeSummary;
+  }
   return nullptr;
 }
 ChangeSummary* DataObjectImpl::getChangeSummary(const Property& property) {
@@ -1241,16 +1266,22 @@ void DataObjectImpl::noteChange(unsigned int propertyIndex) {
   if (loggingSummary() != nullptr) noteChange(propertyAt(propertyIndex));
 }
 void DataObjectImpl::noteChange(const Property& property) {
-  (void)property;
-  loggingSummary();
+  ChangeSummaryImpl* summary = loggingSummary();
+  if (summary != nullptr) summary->recordChange(this, property);
 }
-void DataObjectImpl::noteDeletion() { loggingSummary(); }
+void DataObjectImpl::noteDeletion() {
+  // Value holders, list holders and null markers are not objects of the tree.
+  if (containerObject == nullptr || typeImpl->isDataType() || ownedList != nullptr || nullMarker) {
+    return;
+  }
+  ChangeSummaryImpl* summary = loggingSummary();
+  if (summary == nullptr) return;
+  summary->recordDeletion(this, containerObject, getContainmentProperty(), pathFromRoot(), true);
+}
 void DataObjectImpl::noteCreation(DataObjectImpl* created, DataObjectImpl* container,
                                   const Property& property) {
-  (void)created;
-  (void)container;
-  (void)property;
-  loggingSummary();
+  ChangeSummaryImpl* summary = loggingSummary();
+  if (summary != nullptr) summary->recordCreation(created, container, property);
 }
 
 void DataObjectImpl::bindChangeSummary() {
@@ -1347,6 +1378,7 @@ void DataObjectImpl::dropReferrers() {
   // Internal clean-up: a read-only reference is cleared as well.
   for (const Referrer& r : pending) {
     DataObjectImpl* referrer = implOf(r.object);
+    if (referrer->ownSequence != nullptr) referrer->ownSequence->removeAll(*r.property);
     referrer->releaseProperty(referrer->getPropertyIndex(*r.property), true);
   }
 }

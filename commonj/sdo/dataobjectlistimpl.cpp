@@ -8,6 +8,7 @@
 #include "commonj/sdo/SDOValue.h"
 #include "commonj/sdo/datafactoryimpl.h"
 #include "commonj/sdo/propertyimpl.h"
+#include "commonj/sdo/sequenceimpl.h"
 #include "commonj/sdo/typeimpl.h"
 
 namespace commonj::sdo {
@@ -389,8 +390,7 @@ void DataObjectListImpl::addSequenceSetting(size_t position) {
   if (containingObject == nullptr || !containingObject->getType().isSequencedType()) return;
   SequenceImpl* sequence = containingObject->sequenceImpl();
   if (sequence == nullptr) return;
-  // The sequence unit adds its setting (property, position) here.
-  static_cast<void>(position);
+  sequence->push(containingObject->getProperty(propertyIndex), static_cast<unsigned int>(position));
 }
 
 }  // namespace commonj::sdo

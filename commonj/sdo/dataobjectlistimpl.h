@@ -3,11 +3,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "commonj/sdo/DataObjectList.h"
 #include "commonj/sdo/dataobjectimpl.h"
+#include "commonj/sdo/pointerset.h"
 
 namespace commonj::sdo {
 
@@ -45,6 +45,8 @@ class DataObjectListImpl : public DataObjectList {
   virtual void fixElementType(const SDOString& uri, const SDOString& name);
   virtual void fixElementType(const char* uri, const char* name);
 
+  // Element index without index check or counting; index must be below size().
+  DataObjectImpl* elementAt(unsigned int index) const { return elements[index]; }
   // True when object is an element of this list (constant time).
   bool contains(const DataObjectImpl* object) const { return members.count(object) != 0; }
 
@@ -84,7 +86,7 @@ class DataObjectListImpl : public DataObjectList {
   uint32_t propertyIndex;
   bool isReferenceList;
   // The elements again, for the duplicate check of append and insert in constant time.
-  std::unordered_set<const DataObjectImpl*> members;
+  PointerSet members;
 };
 
 }  // namespace commonj::sdo

@@ -10,7 +10,10 @@
 #include "commonj/sdo/DataObjectList.h"
 #include "commonj/sdo/Property.h"
 #include "commonj/sdo/SDORuntimeException.h"
+#include "commonj/sdo/SDOValue.h"
 #include "commonj/sdo/dataobjectimpl.h"
+#include "commonj/sdo/dataobjectlistimpl.h"
+#include "commonj/sdo/typeimpl.h"
 
 namespace commonj::sdo {
 
@@ -84,6 +87,16 @@ const PathRule& ruleFor(PathOperation operation) {
   return PathRules[0];
 }
 
+// A long list outgrows the caches: ask for an element's memory a few elements ahead of the
+// comparison that needs it.
+constexpr int PrefetchDistance = 8;
+void prefetchObject(const DataObjectImpl* object) {
+  const char* bytes = reinterpret_cast<const char*>(object);
+  for (size_t offset = 0; offset < sizeof(DataObjectImpl); offset += 64) {
+    __builtin_prefetch(bytes + offset);
+  }
+}
+
 }  // namespace
 
 SDOString cleanPath(const SDOString& path) {
@@ -152,12 +165,28 @@ DataObjectImpl* resolveStep(DataObjectImpl* object, const SDOString& step, int* 
 
   const SDOString key = selector.substr(0, equals);
   const SDOString value = selector.substr(equals + 1);
-  const int count = list.size();
+  // The list is its holder's DataObjectListImpl; its elements stay counted by it while we
+  // look. A type's own property of that name is what each of its instances finds first, so
+  // it is looked up once per element type.
+  const DataObjectListImpl& elements = static_cast<const DataObjectListImpl&>(list);
+  const int count = elements.size();
+  const Type* lastType = nullptr;
+  const Property* typeProperty = nullptr;
   for (int position = 0; position < count; ++position) {
-    DataObjectPtr element = list[position];
-    if (keyMatches(*element, element->getProperty(key), value)) {
+    if (position + PrefetchDistance < count) {
+      prefetchObject(elements.elementAt(static_cast<unsigned int>(position + PrefetchDistance)));
+    }
+    DataObjectImpl* element = elements.elementAt(static_cast<unsigned int>(position));
+    const TypeImpl& type = element->getTypeImpl();
+    if (&type != lastType) {
+      lastType = &type;
+      typeProperty = type.getPropertyImpl(key);
+    }
+    const Property& keyProperty =
+        typeProperty != nullptr ? *typeProperty : element->getProperty(key);
+    if (keyMatches(*element, keyProperty, value)) {
       if (index != nullptr) *index = position;
-      return implOf(element);
+      return element;
     }
   }
   return nullptr;
@@ -196,8 +225,16 @@ bool keyMatches(DataObject& element, const Property& keyProperty, const SDOStrin
     case Type::BigIntegerType:
     case Type::BytesType:
     case Type::StringType:
-    case Type::UriType:
+    case Type::UriType: {
+      // A narrow text compares as it is stored, without a converted copy.
+      PropertyImpl* forDefault = nullptr;
+      const SDOValue& held =
+          static_cast<DataObjectImpl&>(element).getSDOValue(keyProperty, &forDefault);
+      if (held.getKind() == SDOValue::CStringKind) {
+        return textMatches(value, held.getData().textValue->c_str());
+      }
       return textMatches(value, element.getCString(keyProperty));
+    }
     default:
       return false;
   }

@@ -368,7 +368,8 @@ void DataObjectListImpl::checkContainment(DataObjectImpl* object, const char* me
   // could leave and no count could release.
   if (container == nullptr && rootOf(containingObject) == object) {
     SDO_THROW(SDOUnsupportedOperationException, SDO_QUOTED("List append"),
-              "Object would contain itself:", type.getURI(), " ", type.getName());
+              "Insertion of an object into its own contents:",
+              containingObject->getProperty(propertyIndex).getName());
   }
 }
 

@@ -204,8 +204,12 @@ TEST_F(ListTest, AnObjectCannotBecomeItsOwnContainer) {
   DataObjectPtr root = factory->create(Uri, "Node");
   DataObjectPtr child = factory->create(Uri, "Node");
   root->getList("children").append(child);
-  EXPECT_ANY_THROW(child->getList("children").append(root));
-  EXPECT_ANY_THROW(root->getList("children").append(root));
+  expectThrow<SDOUnsupportedOperationException>(
+      [&] { child->getList("children").append(root); },
+      "Insertion of an object into its own contents:children", "\"List append\"");
+  expectThrow<SDOUnsupportedOperationException>(
+      [&] { root->getList("children").insert(0, root); },
+      "Insertion of an object into its own contents:children");
   EXPECT_EQ(root->getContainer(), nullptr);
   EXPECT_EQ(child->getList("children").size(), 0);
 }

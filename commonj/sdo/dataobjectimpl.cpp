@@ -1150,9 +1150,10 @@ void DataObjectImpl::releaseProperty(unsigned int propertyIndex, bool dropOpenPr
         noteChange(propertyIndex);
         clearList(*holder);
       } else {
+        // The old value is saved while the entry still holds it.
+        noteChange(propertyIndex);
         holder->noteDeletion();
         eraseEntry(entry);
-        noteChange(propertyIndex);
       }
     } else {  // a reference
       noteChange(propertyIndex);

@@ -239,16 +239,7 @@ const SDOValue& SequenceImpl::getSDOValue(unsigned int index) {
         [](const PropertyImpl& property) { return property.get##Kind##Default(); }, \
         [](const SDOValue& v) { return v.get##Kind(); });                           \
   }
-SDO_SEQUENCE_READ(const char*, CString, nullptr)
-SDO_SEQUENCE_READ(bool, Boolean, false)
-SDO_SEQUENCE_READ(char, Byte, 0)
-SDO_SEQUENCE_READ(wchar_t, Character, 0)
-SDO_SEQUENCE_READ(short, Short, 0)
-SDO_SEQUENCE_READ(long, Integer, 0)
-SDO_SEQUENCE_READ(int64_t, Long, 0)
-SDO_SEQUENCE_READ(float, Float, 0.0f)
-SDO_SEQUENCE_READ(long double, Double, 0.0L)
-SDO_SEQUENCE_READ(const SDODate, Date, SDODate(0))
+SDO_SCALAR_READ_KINDS(SDO_SEQUENCE_READ)
 #undef SDO_SEQUENCE_READ
 
 #define SDO_SEQUENCE_READ_BUFFER(Kind, E)                                                     \

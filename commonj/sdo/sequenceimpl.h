@@ -14,6 +14,20 @@ class DataObjectImpl;
 class DataObjectList;
 class PropertyImpl;
 
+// The scalar value kinds read by entry (sequences) and by setting (change summaries):
+// X(T, Kind, zeroValue) with the type returned and the zero form of a null value.
+#define SDO_SCALAR_READ_KINDS(X)   \
+  X(const char*, CString, nullptr) \
+  X(bool, Boolean, false)          \
+  X(char, Byte, 0)                 \
+  X(wchar_t, Character, 0)         \
+  X(short, Short, 0)               \
+  X(long, Integer, 0)              \
+  X(int64_t, Long, 0)              \
+  X(float, Float, 0.0f)            \
+  X(long double, Double, 0.0L)     \
+  X(const SDODate, Date, SDODate(0))
+
 // One entry of a sequence: a setting (a property of the owner, and for a many-valued
 // property the position of its list element) or a text item (property null, owned text).
 struct SequenceEntry {

@@ -4,6 +4,7 @@
 #include "commonj/sdo/Property.h"
 #include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/Setting.h"
+#include "commonj/sdo/sequenceimpl.h"
 
 namespace commonj::sdo {
 
@@ -67,16 +68,7 @@ DataObjectPtr Setting::getDataObjectValue() const {
     if (!hasValue()) return zeroValue;       \
     return valueData.get##Kind();            \
   }
-SDO_SETTING_READ(bool, Boolean, false)
-SDO_SETTING_READ(char, Byte, 0)
-SDO_SETTING_READ(wchar_t, Character, 0)
-SDO_SETTING_READ(short, Short, 0)
-SDO_SETTING_READ(long, Integer, 0)
-SDO_SETTING_READ(int64_t, Long, 0)
-SDO_SETTING_READ(float, Float, 0.0f)
-SDO_SETTING_READ(long double, Double, 0.0L)
-SDO_SETTING_READ(const SDODate, Date, SDODate(0))
-SDO_SETTING_READ(const char*, CString, nullptr)
+SDO_SCALAR_READ_KINDS(SDO_SETTING_READ)
 #undef SDO_SETTING_READ
 
 unsigned int Setting::getStringValue(wchar_t* buf, unsigned int max) const {

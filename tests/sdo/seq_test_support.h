@@ -1,18 +1,15 @@
-// Types shared by the sequence and change-summary tests, and the exception check they use.
+// Types shared by the sequence and change-summary tests.
 #ifndef TESTS_SDO_SEQ_TEST_SUPPORT_H
 #define TESTS_SDO_SEQ_TEST_SUPPORT_H
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
 #include "commonj/sdo/SDO.h"
+#include "sdo/list_path_model.h"
 
 namespace commonj::sdo::seqtest {
 
+using testing::expectThrow;
+using testing::SdoUri;
 inline constexpr char Uri[] = "urn:test:seq";
-inline constexpr char SdoUri[] = "commonj.sdo";
 
 // Item {key: String}; Node {label: String, kids: Node*, ref: Node (reference)};
 // Para (sequenced) {title: String, count: Integer, note: String*, child: Item, items: Item*};
@@ -53,19 +50,6 @@ inline DataFactoryPtr makeFactory() {
   factory->addPropertyToType(root, "child", node);
   factory->addPropertyToType(root, "link", node, false, false, false);
   return factory;
-}
-
-// Runs call and checks that it throws E with exactly this description and function text.
-template <typename E>
-void expectThrow(const std::function<void()>& call, const std::string& message,
-                 const std::string& function) {
-  try {
-    call();
-    ADD_FAILURE() << "no exception, expected: " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(e.getMessageText(), message);
-    EXPECT_EQ(std::string(e.getFunctionName()), function);
-  }
 }
 
 }  // namespace commonj::sdo::seqtest

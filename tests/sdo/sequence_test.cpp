@@ -207,7 +207,7 @@ TEST_F(SequenceTest, FailuresAndTheirFunctionTexts) {
   };
   for (const Case& c : indexCases) {
     SCOPED_TRACE(c.name);
-    expectThrow<SDOIndexOutOfRangeException>(c.call, c.message, c.function);
+    expectThrow<SDOIndexOutOfRangeException>(c.call, c.message, c.function.c_str());
   }
   const std::vector<Case> unsupportedCases = {
       {"property of text", [&] { seq->getProperty(1); }, "Cannot get property of a text item1",
@@ -219,7 +219,7 @@ TEST_F(SequenceTest, FailuresAndTheirFunctionTexts) {
   };
   for (const Case& c : unsupportedCases) {
     SCOPED_TRACE(c.name);
-    expectThrow<SDOUnsupportedOperationException>(c.call, c.message, c.function);
+    expectThrow<SDOUnsupportedOperationException>(c.call, c.message, c.function.c_str());
   }
   const std::vector<Case> missingCases = {
       {"typed add", [&] { seq->addCString("nosuch", "x"); }, "Cannot find property:nosuch",
@@ -231,7 +231,7 @@ TEST_F(SequenceTest, FailuresAndTheirFunctionTexts) {
   };
   for (const Case& c : missingCases) {
     SCOPED_TRACE(c.name);
-    expectThrow<SDOPropertyNotFoundException>(c.call, c.message, c.function);
+    expectThrow<SDOPropertyNotFoundException>(c.call, c.message, c.function.c_str());
   }
   // Nothing above changed the sequence.
   EXPECT_EQ(seq->size(), 3u);

@@ -48,6 +48,16 @@ void forEachContained(DataObjectImpl* object, Visit visit) {
   }
 }
 
+// The object's path from the root; false when its containment cannot be followed.
+bool pathOf(DataObjectImpl* object, std::string& path) {
+  try {
+    path = object->pathFromRoot();
+    return true;
+  } catch (SDORuntimeException&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 ChangeSummary::~ChangeSummary() = default;
@@ -86,11 +96,19 @@ std::unique_ptr<ChangeSummaryImpl::ChangeRecord> ChangeSummaryImpl::makeRecord(
   record->object = refer(object);
   record->type = &object->getType();
   SequenceImpl* sequence = object->sequenceImpl();
-  if (sequence != nullptr) record->sequence = SequencePtr(new SequenceImpl(*sequence));
-  if (withPath) {
-    record->pathText = object->pathFromRoot();
-    record->hasPath = true;
+  if (sequence != nullptr) {
+    SequenceImpl* copy = new SequenceImpl(*sequence);
+    record->sequence = SequencePtr(copy);
+    // The copy's settings of open properties point at copies the record keeps.
+    const PropertyList properties = object->getInstanceProperties();
+    for (unsigned int i = object->getTypeImpl().getPropertyCount(); i < properties.size(); ++i) {
+      const Property& open = properties[static_cast<int>(i)];
+      record->openProperties.push_back(
+          std::make_shared<PropertyImpl>(static_cast<const PropertyImpl&>(open)));
+      copy->replaceProperty(&open, record->openProperties.back().get());
+    }
   }
+  if (withPath) record->hasPath = pathOf(object, record->pathText);
   return record;
 }
 
@@ -186,7 +204,9 @@ void ChangeSummaryImpl::recordDeletion(DataObjectImpl* object, DataObjectImpl* c
   auto visitContents = [&] {
     if (!recordContents) return;
     forEachContained(object, [&](DataObjectImpl* child, const Property& childProperty) {
-      recordDeletion(child, object, childProperty, child->pathFromRoot(), true);
+      std::string path;
+      const bool known = pathOf(child, path);
+      recordDeletion(child, object, childProperty, known ? path.c_str() : nullptr, true);
     });
   };
   auto created = createdRecords.find(object);

@@ -69,6 +69,8 @@ class ChangeSummaryImpl : public ChangeSummary {
     ObjectRef object;
     const Type* type = nullptr;
     SequencePtr sequence;
+    // Copies of the object's open properties for the sequence copy's settings.
+    std::vector<std::shared_ptr<const Property>> openProperties;
     std::string pathText;
     bool hasPath = false;
     ObjectRef oldContainer;

@@ -1277,7 +1277,10 @@ void DataObjectImpl::noteDeletion() {
   }
   ChangeSummaryImpl* summary = loggingSummary();
   if (summary == nullptr) return;
-  summary->recordDeletion(this, containerObject, getContainmentProperty(), pathFromRoot(), true);
+  const Property* property = containerObject->containmentOf(this, nullptr);
+  // An object its container does not hold is not part of the tree: nothing to record.
+  if (property == nullptr) return;
+  summary->recordDeletion(this, containerObject, *property, pathFromRoot(), true);
 }
 void DataObjectImpl::noteCreation(DataObjectImpl* created, DataObjectImpl* container,
                                   const Property& property) {

@@ -114,6 +114,12 @@ void SequenceImpl::releaseOwner() {
   entries.clear();
 }
 
+void SequenceImpl::replaceProperty(const Property* from, const Property* to) {
+  for (SequenceEntry& entry : entries) {
+    if (entry.property == from) entry.property = to;
+  }
+}
+
 DataObjectImpl& SequenceImpl::owner(const char* function) {
   if (ownerObject == nullptr) {
     SDO_THROW(SDOUnsupportedOperationException, function, "Sequence has no data object");

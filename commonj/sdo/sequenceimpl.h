@@ -61,6 +61,8 @@ class SequenceImpl : public RefCountingObjectImpl<Sequence> {
 
   // Forgets the owner and every entry; called by the owner's destructor.
   void releaseOwner();
+  // Makes the settings of property `from` settings of `to` (a copy that outlives `from`).
+  void replaceProperty(const Property* from, const Property* to);
 
  private:
   // The entry at index, or the index error with the given function text.

@@ -292,6 +292,25 @@ TEST_F(ChangeSummaryTest, TheSequenceIsCopiedAtTheFirstChange) {
   EXPECT_EQ(old->getDataObject(), nullptr);
 }
 
+// Old values and the old sequence of an open property outlive the property.
+TEST(ChangeSummaryOpenTest, RecordsKeepRemovedOpenProperties) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr bag = factory->create(Uri, "Bag");
+  bag->getSequence()->addCString("extra", "x");
+  ChangeSummary* cs = bag->getChangeSummary();
+  cs->beginLogging();
+  bag->setCString("extra", "y");
+  bag->unset("extra");
+  EXPECT_FALSE(bag->hasPropertyNamed("extra"));
+  const Setting& old = cs->getOldValues(bag)[0];
+  EXPECT_STREQ(old.getProperty().getName(), "extra");
+  EXPECT_STREQ(old.getCStringValue(), "x");
+  SequencePtr oldSequence = cs->getOldSequence(bag);
+  ASSERT_EQ(oldSequence->size(), 1u);
+  EXPECT_STREQ(oldSequence->getProperty(0).getName(), "extra");
+  EXPECT_EQ(bag->getSequence()->size(), 0u);
+}
+
 // A root changed while logging is released with its tree, and so are the deleted objects its
 // summary kept; the root's sequence (held here) shows when the root is gone.
 TEST(ChangeSummaryLifeTest, ARootChangedWhileLoggingIsReleased) {

@@ -15,7 +15,8 @@ inline constexpr char Uri[] = "urn:test:seq";
 // Para (sequenced) {title: String, count: Integer, note: String*, child: Item, items: Item*};
 // Loose (sequenced, open) {title: String};
 // Root (change summary, sequenced) {name: String, count: Integer, data: Bytes, when: Date,
-// flag: Boolean, items: Item*, child: Node, link: Node (reference)}.
+// flag: Boolean, items: Item*, child: Node, link: Node (reference)};
+// Bag (change summary, sequenced, open) {}.
 inline DataFactoryPtr makeFactory() {
   DataFactoryPtr factory = DataFactory::getDataFactory();
   factory->addType(Uri, "Item");
@@ -23,6 +24,7 @@ inline DataFactoryPtr makeFactory() {
   factory->addType(Uri, "Para", true);
   factory->addType(Uri, "Loose", true, true);
   factory->addType(Uri, "Root", true);
+  factory->addType(Uri, "Bag", true, true);
   const Type& text = factory->getType(SdoUri, "String");
   const Type& item = factory->getType(Uri, "Item");
   const Type& node = factory->getType(Uri, "Node");
@@ -49,6 +51,8 @@ inline DataFactoryPtr makeFactory() {
   factory->addPropertyToType(root, "items", item, true);
   factory->addPropertyToType(root, "child", node);
   factory->addPropertyToType(root, "link", node, false, false, false);
+  factory->addPropertyToType(factory->getType(Uri, "Bag"), "changes",
+                             factory->getType(SdoUri, "ChangeSummary"));
   return factory;
 }
 

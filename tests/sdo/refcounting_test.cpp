@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,11 +101,13 @@ TEST(RefCountingTest, PrintSelfWritesTheCount) {
 TEST(RefCountingTest, CopiedObjectStartsUncountedAndUncountedObjectsAreNotDeleted) {
   std::vector<std::string> journal;
   ProbePtr original(new ProbeImpl("a", &journal));
-  ProbeImpl copy(*static_cast<ProbeImpl*>(static_cast<Probe*>(original)));
-  EXPECT_EQ(copy.getRefCount(), 0);
-  // A release below zero must not delete the (stack) object.
-  copy.releaseRef();
-  EXPECT_EQ(copy.getRefCount(), -1);
+  std::unique_ptr<ProbeImpl> copy(
+      new ProbeImpl(*static_cast<ProbeImpl*>(static_cast<Probe*>(original))));
+  EXPECT_EQ(copy->getRefCount(), 0);
+  // A release below zero must not delete the object: its owner still does.
+  copy->releaseRef();
+  EXPECT_EQ(copy->getRefCount(), -1);
+  EXPECT_EQ(journal.back(), "addRef a");
 }
 
 }  // namespace

@@ -248,6 +248,8 @@ TEST_F(ChangeSummaryTest, QueriesWithoutARecordFail) {
                                            "Invalid index :1", "\"(ChangeSummary)validateIndex\"");
   expectThrow<SDOIndexOutOfRangeException>([&] { cs->getChangedDataObjects()[7]; },
                                            "Invalid index :7", "\"(ChangeSummary)validateIndex\"");
+  expectThrow<SDOIndexOutOfRangeException>([&] { cs->getOldValues(root)[1]; }, "Invalid index :1",
+                                           "\"SettingList::operator[]\"");
   EXPECT_EQ(cs->getOldXpath(item), nullptr);
   EXPECT_EQ(cs->getOldSequence(item), nullptr);
 }

@@ -261,6 +261,8 @@ int64_t SDODataConverter::convertToLong(const Data& value, Kind kind) {
 float SDODataConverter::convertToFloat(const Data& value, Kind kind) {
   SDO_REQUIRE_PRIMITIVE(kind, "float", "SDODataConverter::convertToFloat");
   if (kind == SDOValue::BooleanKind) return value.boolValue ? 1.0f : 0.0f;
+  // Rounded once: going through double first could round a 64-bit value twice.
+  if (kind == SDOValue::LongKind) return static_cast<float>(value.longValue);
   return toFloat(floatingOf(value, kind));
 }
 

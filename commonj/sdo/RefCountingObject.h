@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace commonj::sdo {
 
@@ -37,9 +38,10 @@ class RefCountingObjectImpl : public T {
     }
   }
 
-  // Writes "RefCountingObjectImpl: reference count = <count>" and an end of line.
+  // Writes "RefCountingObjectImpl: reference count = <count>" (plain decimal, whatever the
+  // stream's number format) and an end of line.
   std::ostream& printSelf(std::ostream& os) override {
-    os << "RefCountingObjectImpl: reference count = " << count << std::endl;
+    os << "RefCountingObjectImpl: reference count = " << std::to_string(count) << std::endl;
     return os;
   }
 

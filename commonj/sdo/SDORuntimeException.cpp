@@ -96,13 +96,15 @@ std::ostream& SDORuntimeExceptionImpl::printSelf(std::ostream& os) const {
   os << "Exception object :" << std::endl;
   os << " class:           " << orEmpty(getClassName()) << std::endl;
   os << " file name:       " << orEmpty(getFileName()) << std::endl;
-  os << " line number:     " << getLineNumber() << std::endl;
+  // "%d" whatever the stream's number format.
+  os << " line number:     " << std::to_string(getLineNumber()) << std::endl;
   os << " function:        " << orEmpty(getFunctionName()) << std::endl;
   os << " description:     " << orEmpty(getMessageText()) << std::endl;
   os << " location history:" << std::endl;
   for (int i = 1; i < locationCount; ++i) {
-    os << "  " << i << ": " << orEmpty(locations[i].file.get()) << " line " << locations[i].line
-       << " function " << orEmpty(locations[i].function.get()) << std::endl;
+    os << "  " << std::to_string(i) << ": " << orEmpty(locations[i].file.get()) << " line "
+       << std::to_string(locations[i].line) << " function " << orEmpty(locations[i].function.get())
+       << std::endl;
   }
   return os;
 }

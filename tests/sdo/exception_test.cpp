@@ -132,6 +132,7 @@ TEST(SDOExceptionTest, ReportListsOriginAndHistory) {
         "Type not found :", "commonj.sdo", " ", "Foo");
   });
   std::ostringstream report;
+  report << std::hex << std::showpos;  // numbers stay plain decimal
   EXPECT_EQ(&e.printSelf(report), &report);
   EXPECT_EQ(report.str(),
             "Exception object :\n"
@@ -141,11 +142,12 @@ TEST(SDOExceptionTest, ReportListsOriginAndHistory) {
             " function:        \"getType\"\n"
             " description:     Type not found :commonj.sdo Foo\n"
             " location history:\n");
-  e.setLocation("commonj/sdo/dataobjectimpl.cpp", 7, "\"getSDOValue\"");
+  e.setLocation("commonj/sdo/dataobjectimpl.cpp", 17, "\"getSDOValue\"");
   std::ostringstream withHistory;
+  withHistory << std::hex << std::showpos;
   e.printSelf(withHistory);
   EXPECT_EQ(withHistory.str().substr(report.str().size()),
-            "  1: commonj/sdo/dataobjectimpl.cpp line 7 function \"getSDOValue\"\n");
+            "  1: commonj/sdo/dataobjectimpl.cpp line 17 function \"getSDOValue\"\n");
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ TEST(RefCountingTest, PrintSelfWritesTheCount) {
   ProbePtr first(new ProbeImpl("a", &journal));
   ProbePtr second(first);
   std::ostringstream os;
+  os << std::showpos;  // the count stays plain decimal
   EXPECT_EQ(&second->printSelf(os), &os);
   EXPECT_EQ(os.str(), "RefCountingObjectImpl: reference count = 2\n");
 }

@@ -48,7 +48,7 @@ namespace commonj::sdo {
   virtual void setDefault(char value) TAIL;                                                 \
   virtual void setDefault(bool value) TAIL;                                                 \
   /* Copy the default into buffer (at most max elements, no terminator) and return the */   \
-  /* count; with no default or max 0 they write nothing and return the default's length. */ \
+  /* count; with a null buffer, max 0 or no default: none written, the default's length. */ \
   virtual unsigned int getStringDefault(wchar_t* buffer, unsigned int max) const TAIL;      \
   virtual unsigned int getBytesDefault(std::string& buffer, unsigned int max) const TAIL;   \
   virtual unsigned int getBytesDefault(char* buffer, unsigned int max) const TAIL;          \

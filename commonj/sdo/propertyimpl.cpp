@@ -95,7 +95,7 @@ void PropertyImpl::setDefault(bool value) { SDO_STORE_DEFAULT(setBoolean(buffer,
 #undef SDO_STORE_DEFAULT
 
 unsigned int PropertyImpl::getStringDefault(wchar_t* buffer, unsigned int max) const {
-  if (defaultValue == nullptr || max == 0) return defaultLength;
+  if (buffer == nullptr || max == 0 || defaultValue == nullptr) return defaultLength;
   return type->getString(defaultValue, defaultLength, buffer, max);
 }
 
@@ -105,7 +105,7 @@ unsigned int PropertyImpl::getBytesDefault(std::string& buffer, unsigned int max
 }
 
 unsigned int PropertyImpl::getBytesDefault(char* buffer, unsigned int max) const {
-  if (defaultValue == nullptr || max == 0) return defaultLength;
+  if (buffer == nullptr || max == 0 || defaultValue == nullptr) return defaultLength;
   return type->getBytes(defaultValue, defaultLength, buffer, max);
 }
 

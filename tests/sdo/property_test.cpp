@@ -72,6 +72,9 @@ TEST_F(PropertyTest, TextDefaultOfTrue) {
   wchar_t wide[8] = {};
   EXPECT_EQ(key.getStringDefault(wide, 0), 4u);
   EXPECT_EQ(wide[0], 0);
+  // Without a buffer nothing is written and the default's length comes back.
+  EXPECT_EQ(key.getStringDefault(nullptr, 8), 4u);
+  EXPECT_EQ(key.getBytesDefault(static_cast<char*>(nullptr), 8), 4u);
   EXPECT_EQ(key.getStringDefault(wide, 8), 4u);
   EXPECT_EQ(std::wstring(wide), L"true");
   std::string bytes;

@@ -17,7 +17,8 @@ inline constexpr char Uri[] = "urn:test:diagnosis";
 inline constexpr char SdoUri[] = "commonj.sdo";
 
 // Item {key, type, value: String}; SpecialItem derives from Item; Map {item: Item*,
-// other: Item*, locked: Item* read-only}; Message {map: Map*}; Row {flag: Boolean, byte,
+// other: Item*, locked: Item* read-only, refs: Item* references}; Message {map: Map*};
+// Ordered (sequenced) {items: Item*}; Row {flag: Boolean, byte,
 // ch: Character, date, dbl: Double, flt: Float, int: Integer, lng: Long, sht: Short,
 // str: String, bin: Bytes, child: Item}; Table {row: Row*, single: Row, ints: Integer*,
 // entry: Entry*}; Entry (open); Node {children: Node*}; Bag (open).
@@ -28,6 +29,7 @@ inline DataFactoryPtr makeFactory() {
     const bool open = std::string(name) == "Entry" || std::string(name) == "Bag";
     factory->addType(Uri, name, false, open);
   }
+  factory->addType(Uri, "Ordered", true);
   factory->setBaseType(Uri, "SpecialItem", Uri, "Item");
   const Type& text = factory->getType(SdoUri, "String");
   const Type& item = factory->getType(Uri, "Item");
@@ -36,6 +38,8 @@ inline DataFactoryPtr makeFactory() {
   factory->addPropertyToType(map, "item", item, true);
   factory->addPropertyToType(map, "other", item, true);
   factory->addPropertyToType(map, "locked", item, true, true, true);
+  factory->addPropertyToType(map, "refs", item, true, false, false);
+  factory->addPropertyToType(factory->getType(Uri, "Ordered"), "items", item, true);
   factory->addPropertyToType(factory->getType(Uri, "Message"), "map", map, true);
 
   const Type& row = factory->getType(Uri, "Row");

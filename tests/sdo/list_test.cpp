@@ -248,5 +248,87 @@ TEST_F(ListTest, OpenListTakesItsTypeFromTheFirstElement) {
   EXPECT_STREQ(bag->getProperty("things").getType().getName(), "Item");
 }
 
+// A reference list neither takes nor gives up containment: its elements live elsewhere.
+TEST_F(ListTest, AReferenceListLeavesContainmentAlone) {
+  DataObjectList& refs = map->getList("refs");
+  DataObjectPtr own = makeItem(factory, "own", "1");
+  items.append(own);
+  DataObjectPtr otherMap = factory->create(Uri, "Map");
+  DataObjectPtr elsewhere = makeItem(factory, "elsewhere", "2");
+  otherMap->getList("item").append(elsewhere);
+  DataObjectPtr loose = makeItem(factory, "loose", "3");
+
+  refs.append(own);
+  refs.append(elsewhere);
+  refs.insert(0, loose);
+  EXPECT_EQ(keys(refs), (std::vector<std::string>{"loose", "own", "elsewhere"}));
+  EXPECT_EQ(loose->getContainer(), nullptr);
+  EXPECT_EQ(static_cast<DataObject*>(elsewhere->getContainer()),
+            static_cast<DataObject*>(otherMap));
+
+  DataObjectPtr removed = refs.remove(1);
+  EXPECT_EQ(static_cast<DataObject*>(removed), static_cast<DataObject*>(own));
+  EXPECT_EQ(static_cast<DataObject*>(own->getContainer()), static_cast<DataObject*>(map));
+  EXPECT_EQ(keys(items), (std::vector<std::string>{"own"}));
+}
+
+// Each typed append or insert on an open list fixes its element type to the kind's
+// commonj.sdo type; the open property takes that type too.
+TEST(OpenListKindTest, TheFirstValueFixesTheElementType) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr bag = factory->create(Uri, "Bag");
+  const wchar_t wide[] = L"w";
+  const struct {
+    const char* kind;
+    std::function<void(DataObjectList&)> add;
+  } cases[] = {
+      {"Double", [](DataObjectList& l) { l.append(1.5L); }},
+      {"Float", [](DataObjectList& l) { l.insert(0, 1.5f); }},
+      {"Long", [](DataObjectList& l) { l.append(5LL); }},
+      {"Integer", [](DataObjectList& l) { l.insert(0, 5L); }},
+      {"Date", [](DataObjectList& l) { l.append(SDODate(9)); }},
+      {"Short", [](DataObjectList& l) { l.append(static_cast<short>(5)); }},
+      {"String", [](DataObjectList& l) { l.append("text"); }},
+      {"String", [](DataObjectList& l) { l.insert(0, SDOString("text")); }},
+      {"String", [](DataObjectList& l) { l.append(SDOValue(5L)); }},
+      {"String", [&](DataObjectList& l) { l.append(wide, 1u); }},
+      {"Bytes", [](DataObjectList& l) { l.insert(0, "ab", 2u); }},
+      {"Character", [](DataObjectList& l) { l.append(L'c'); }},
+      {"Byte", [](DataObjectList& l) { l.insert(0, 'b'); }},
+      {"Boolean", [](DataObjectList& l) { l.append(true); }},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    const std::string name = "open" + std::to_string(number++);
+    DataObjectList& list = bag->getList(name);
+    c.add(list);
+    ASSERT_EQ(list.size(), 1) << c.kind;
+    EXPECT_STREQ(list.getType().getURI(), "commonj.sdo") << c.kind;
+    EXPECT_STREQ(list.getType().getName(), c.kind) << name;
+    EXPECT_STREQ(bag->getProperty(name).getType().getName(), c.kind) << name;
+    EXPECT_EQ(static_cast<DataObject*>(list[0]->getContainer()), static_cast<DataObject*>(bag));
+  }
+  EXPECT_STREQ(bag->getList("open8").getCString(0), "5");
+}
+
+// A sequenced owner gets one setting per added element, at the end of its sequence, naming
+// the list position the element was added at.
+TEST(SequencedListTest, AppendAndInsertAddSettingsAtTheEnd) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr ordered = factory->create(Uri, "Ordered");
+  SequencePtr sequence = ordered->getSequence();
+  ASSERT_NE(sequence, nullptr);
+  DataObjectList& list = ordered->getList("items");
+  list.append(makeItem(factory, "a", "1"));
+  list.append(makeItem(factory, "b", "2"));
+  list.insert(1, makeItem(factory, "c", "3"));
+  ASSERT_EQ(sequence->size(), 3u);
+  const unsigned int positions[] = {0, 1, 1};
+  for (unsigned int i = 0; i < 3; ++i) {
+    EXPECT_STREQ(sequence->getProperty(i).getName(), "items");
+    EXPECT_EQ(sequence->getListIndex(i), positions[i]) << i;
+  }
+}
+
 }  // namespace
 }  // namespace commonj::sdo

@@ -101,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "SDOIndexOutOfRangeException: Get DataObject - index out of range:map[3]"},
         LookupCase{"root", "map.2",
                    "SDOIndexOutOfRangeException: Get DataObject - index out of range:map.2"},
+        // Numbers read as the C library reads them; "[" anywhere counts from 1.
+        LookupCase{"root", "map[ 2]", "map1"}, LookupCase{"root", "map[2x]", "map1"},
+        LookupCase{"root", "map[1", "map0"}, LookupCase{"root", "map.", "map0"},
+        LookupCase{"root", "map.1[2]", "map0"},
+        LookupCase{"root", "map[]",
+                   "SDOIndexOutOfRangeException: Get DataObject - index out of range:map[]"},
         LookupCase{"root", "map[1]/item[3]", "e"}, LookupCase{"root", "map[1]/item.2", "e"},
         LookupCase{"root", "map[1]/item[key=expirationDate]", "e"},
         LookupCase{"root", "map[1]/item[key='expirationDate']", "e"},
@@ -167,6 +173,7 @@ TEST(PathWalkTest, WalkStopsBeforeTheLastStep) {
       {"/map[1]/item", "root", "map[1]/item"},  // a leading "/" leaves one undivided step
       {"#", "root", ""},
       {"#/", "root", ""},
+      {"#x", "root", ""},  // any text of at most two characters starting with "#"
       {"map[1]/", "map0", ""},
       {"map[1]//value", "map0", "value"},
       {"..", "", ""},
@@ -220,13 +227,33 @@ TEST(PathKeySelectorTest, KeysCompareByThePropertyType) {
     const char* selector;
     int index;
   } cases[] = {
-      {"row[flag=true]", 1},      {"row[flag=false]", 0},   {"row[flag=1]", -1},
-      {"row[byte=A]", 1},         {"row[byte=Ab]", 1},      {"row[ch=B]", 1},
-      {"row[date=1000]", 1},      {"row[dbl=2.5]", 1},      {"row[dbl=2.50]", 1},
-      {"row[flt=1.25]", 1},       {"row[int=42]", 1},       {"row[int= 042]", 1},
-      {"row[lng=5000000000]", 1}, {"row[sht=7]", 1},        {"row[sht=65543]", 1},
-      {"row[str=abc]", 1},        {"row[str='abc']", 1},    {"row[str=\"abc\"x]", 1},
-      {"row[str=ab]", -1},        {"row[child=never]", -1}, {"row[int=43]", -1},
+      {"row[flag=true]", 1},
+      {"row[flag=false]", 0},
+      {"row[flag=1]", -1},
+      {"row[byte=A]", 1},
+      {"row[byte=Ab]", 1},
+      {"row[ch=B]", 1},
+      {"row[ch=Bx]", -1},            // two bytes make one little-endian code unit
+      {"row[flt=1.2500000001]", 1},  // rounded to float first
+      {"row[dbl=2.5000000001]", -1},
+      {"row[flag=TRUE]", -1},
+      {"row[int=+42abc]", 1},
+      {"row[str=x'abc'y]", 1},
+      {"row[date=1000]", 1},
+      {"row[dbl=2.5]", 1},
+      {"row[dbl=2.50]", 1},
+      {"row[flt=1.25]", 1},
+      {"row[int=42]", 1},
+      {"row[int= 042]", 1},
+      {"row[lng=5000000000]", 1},
+      {"row[sht=7]", 1},
+      {"row[sht=65543]", 1},
+      {"row[str=abc]", 1},
+      {"row[str='abc']", 1},
+      {"row[str=\"abc\"x]", 1},
+      {"row[str=ab]", -1},
+      {"row[child=never]", -1},
+      {"row[int=43]", -1},
   };
   for (const auto& c : cases) {
     int index = 7;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "commonj/sdo/DataFactory.h"
+#include "commonj/sdo/DataObject.h"
 #include "commonj/sdo/RefCountingObject.h"
 #include "commonj/sdo/RefCountingPointer.h"
 
@@ -109,6 +111,27 @@ TEST(RefCountingTest, CopiedObjectStartsUncountedAndUncountedObjectsAreNotDelete
   copy->releaseRef();
   EXPECT_EQ(copy->getRefCount(), -1);
   EXPECT_EQ(journal.back(), "addRef a");
+}
+
+TEST(RefCountingTest, ModelPointersCountTheFactoryAndRefuseEmptyObjects) {
+  DataFactoryPtr factory = DataFactory::getDataFactory();
+  auto* counted =
+      static_cast<RefCountingObjectImpl<DataFactory>*>(static_cast<DataFactory*>(factory));
+  EXPECT_EQ(counted->getRefCount(), 1);
+  {
+    DataFactoryPtr copy(factory);
+    EXPECT_EQ(counted->getRefCount(), 2);
+  }
+  EXPECT_EQ(counted->getRefCount(), 1);  // the last release deletes it (the leak check sees it)
+
+  DataObjectPtr empty;
+  try {
+    empty->getType();
+    FAIL() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "NullPointer");
+  }
+  EXPECT_EQ(static_cast<DataObject*>(empty), nullptr);
 }
 
 }  // namespace

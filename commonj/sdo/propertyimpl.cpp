@@ -146,7 +146,7 @@ void PropertyImpl::setMany(bool isMany) { many = isMany; }
 void PropertyImpl::setReadOnly(bool isReadOnly) { readOnly = isReadOnly; }
 
 void PropertyImpl::setContainment(bool isContainment) {
-  if (type->isDataType()) return;
+  if (isContainment && type->isDataType()) return;
   containment = isContainment;
   reference = !containment && type->isDataObjectType();
 }

@@ -33,7 +33,8 @@ class PropertyImpl : public DASProperty {
 
   virtual void setMany(bool isMany);
   virtual void setReadOnly(bool isReadOnly);
-  // Ignored when the property's type is a data type; otherwise also recomputes isReference().
+  // Turning containment on is ignored when the property's type is a data type; otherwise the
+  // flag is stored and isReference() recomputed.
   virtual void setContainment(bool isContainment);
   virtual void setAlias(const std::string& alias);
   virtual void setAlias(const char* alias);

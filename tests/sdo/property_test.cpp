@@ -40,6 +40,11 @@ TEST_F(PropertyTest, FlagsAndReferenceDerivation) {
   EXPECT_FALSE(text.isReference());
   text.setContainment(true);
   EXPECT_FALSE(text.isContainment());
+  // Only turning containment on is ignored for a data type; turning it off is stored.
+  PropertyImpl contained(item, "held", string, false, false, true);
+  contained.setContainment(false);
+  EXPECT_FALSE(contained.isContainment());
+  EXPECT_FALSE(contained.isReference());
   EXPECT_TRUE(text.isReadOnly());
   EXPECT_EQ(text.getTypeEnum(), TypeImpl::StringType);
   EXPECT_EQ(&text.getContainingType(), &item);

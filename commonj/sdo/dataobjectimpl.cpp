@@ -312,7 +312,8 @@ void DataObjectImpl::eraseEntry(Entries::iterator entry) {
   const bool contained = !propertyAt(entry->propertyIndex).isReference();
   DataObjectImplPtr holder = entry->holder;
   valueEntries.erase(entry);
-  if (holder == nullptr || !contained) return;
+  if (holder == nullptr) return;
+  if (!contained) return forgetHolder(holder);
   // Whatever this object contained through the entry must not keep pointing at it.
   if (holder->ownedList != nullptr) {
     DataObjectListImpl& list = *holder->ownedList;
@@ -325,6 +326,14 @@ void DataObjectImpl::eraseEntry(Entries::iterator entry) {
     holder->setContainerObject(nullptr);
     holder->bindChangeSummary();
   }
+}
+
+void DataObjectImpl::forgetHolder(DataObjectImpl* holder) {
+  // A value written into a reference property lives in a holder this object made; an object
+  // this object also contains elsewhere keeps its container.
+  if (holder->containerObject != this || containmentOf(holder, nullptr) != nullptr) return;
+  holder->setContainerObject(nullptr);
+  holder->bindChangeSummary();
 }
 
 DataObjectImpl* DataObjectImpl::newHolder(const char* uri, const char* name) {
@@ -833,6 +842,7 @@ void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value
     }
     noteChange(property);
     entry->holder = object;
+    if (old != nullptr && property.isReference()) forgetHolder(old);
   }
   if (object != nullptr) {
     if (property.isReference()) {

@@ -223,6 +223,9 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
                                const char* manyFunction, const char* readOnlyFunction);
   // Erases an entry; a holder that this object contained loses its container.
   void eraseEntry(Entries::iterator entry);
+  // Clears the container of a holder that left a reference entry, unless this object still
+  // contains it through another property.
+  void forgetHolder(DataObjectImpl* holder);
   // unset without the read-only check (internal clean-up); dropOpenProperty also removes an
   // open property.
   void releaseProperty(unsigned int propertyIndex, bool dropOpenProperty);

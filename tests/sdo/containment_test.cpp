@@ -23,8 +23,8 @@ class ContainmentTest : public ::testing::Test {
     }
   }
 
-  // A root of type Pair {first, second: Item; inner: Pair}, all single containments, from a
-  // factory of its own.
+  // A root of type Pair {first, second: Item; inner: Pair, all single containments; link: Item,
+  // a reference}, from a factory of its own.
   static DataObjectPtr makePair() {
     DataFactoryPtr pairs = makeFactory();
     pairs->addType(Uri, "Pair");
@@ -32,6 +32,7 @@ class ContainmentTest : public ::testing::Test {
     pairs->addPropertyToType(pairType, "first", pairs->getType(Uri, "Item"));
     pairs->addPropertyToType(pairType, "second", pairs->getType(Uri, "Item"));
     pairs->addPropertyToType(pairType, "inner", pairType);
+    pairs->addPropertyToType(pairType, "link", pairs->getType(Uri, "Item"), false, false, false);
     return pairs->create(Uri, "Pair");
   }
 
@@ -90,6 +91,23 @@ TEST_F(ContainmentTest, ObjectsOutliveTheirContainer) {
   EXPECT_STREQ(listed->pathFromRoot(), "#/");
   EXPECT_STREQ(owned->getCString("key"), "kept");
   EXPECT_EQ(holder->getContainer(), owned);
+}
+
+TEST_F(ContainmentTest, ValueHoldersOfAReferenceOutliveTheirOwner) {
+  DataObjectPtr pair = makePair();
+  // A typed write into a reference property keeps its value in a holder of the owner's.
+  pair->setCString("link", "text");
+  DataObjectPtr text = pair->getDataObject("link");
+  DataObjectPtr first = pair->createDataObject("first");
+  pair->setDataObject("link", first);
+  EXPECT_EQ(text->getContainer(), nullptr);
+  // The referenced object is still contained through its own property.
+  pair->unset("link");
+  EXPECT_EQ(first->getContainer(), pair);
+  pair->setCString("link", "again");
+  DataObjectPtr again = pair->getDataObject("link");
+  pair = nullptr;
+  EXPECT_EQ(again->getContainer(), nullptr);
 }
 
 TEST_F(ContainmentTest, SetDataObjectMovesAContainedObject) {

@@ -157,7 +157,11 @@ DataObjectImpl* resolveStep(DataObjectImpl* object, const SDOString& step, int* 
   const size_t equals = selector.find('=');
   if (equals == SDOString::npos) {
     long long position = leadingNumber(selector);
-    if (bracket != SDOString::npos) --position;
+    // "[n]" counts from 1: n below 1 selects nothing (and the lowest number has no predecessor).
+    if (bracket != SDOString::npos) {
+      if (position < 1) return nullptr;
+      --position;
+    }
     if (position < 0 || position >= list.size()) return nullptr;
     if (index != nullptr) *index = static_cast<int>(position);
     return implOf(list[static_cast<unsigned int>(position)]);

@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "SDOIndexOutOfRangeException: Get DataObject - index out of range:map[0]"},
         LookupCase{"root", "map[-1]",
                    "SDOIndexOutOfRangeException: Get DataObject - index out of range:map[-1]"},
+        LookupCase{"root", "map[-99999999999999999999]",
+                   "SDOIndexOutOfRangeException: Get DataObject - index out of "
+                   "range:map[-99999999999999999999]"},
         LookupCase{"root", "map[3]",
                    "SDOIndexOutOfRangeException: Get DataObject - index out of range:map[3]"},
         LookupCase{"root", "map.2",

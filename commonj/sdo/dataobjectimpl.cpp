@@ -817,10 +817,16 @@ void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value
       }
     }
   }
+  auto renewSetting = [&] {
+    if (!updateSequence || ownSequence == nullptr) return;
+    ownSequence->removeAll(property);
+    ownSequence->push(propertyAt(propertyIndex), 0);
+  };
   auto entry = findEntry(propertyIndex);
   if (entry != valueEntries.end() && entry->holder == object) {
+    // The same value again: its links stay as they are, its sequence setting is renewed.
     noteChange(property);
-    return;
+    return renewSetting();
   }
   // A contained object moves: it leaves the entry or list that held it so far.
   if (contains && object->containerObject != nullptr) {
@@ -857,10 +863,7 @@ void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value
     noteChange(property);
     valueEntries.emplace_back(propertyIndex, object);
   }
-  if (updateSequence && ownSequence != nullptr) {
-    ownSequence->removeAll(property);
-    ownSequence->push(propertyAt(propertyIndex), 0);
-  }
+  renewSetting();
 }
 
 void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value) {

@@ -9,6 +9,7 @@
 #include "commonj/sdo/SDO.h"
 #include "commonj/sdo/dataobjectimpl.h"
 #include "sdo/list_path_model.h"
+#include "sdo/seq_test_support.h"
 
 namespace commonj::sdo::testing {
 namespace {
@@ -263,6 +264,20 @@ TEST(DataObjectTest, ReferencesStayInsideTheGraph) {
   EXPECT_FALSE(pair->isSet("link"));
   EXPECT_FALSE(pair->isSet("owned"));
   EXPECT_EQ(owned->getContainer(), nullptr);
+}
+
+TEST(DataObjectTest, SettingTheSameObjectAgainStillRenewsTheSequence) {
+  DataFactoryPtr factory = seqtest::makeFactory();
+  DataObjectPtr para = factory->create(seqtest::Uri, "Para");
+  DataObjectPtr item = factory->create(seqtest::Uri, "Item");
+  const unsigned int child = para->getPropertyIndex(para->getProperty("child"));
+  para->setDataObject(child, item);
+  SequencePtr sequence = para->getSequence();
+  EXPECT_EQ(sequence->size(), 0u);
+  para->setDataObject(child, item, true);
+  ASSERT_EQ(sequence->size(), 1u);
+  EXPECT_STREQ(sequence->getProperty(0).getName(), "child");
+  EXPECT_EQ(item->getContainer(), para);
 }
 
 TEST(DataObjectTest, SetNullOnAnObjectPropertyLeavesTheObjectAlone) {

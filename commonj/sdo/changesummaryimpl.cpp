@@ -69,6 +69,11 @@ ChangeSummaryImpl::~ChangeSummaryImpl() { logging = false; }
 // ---------------------------------------------------------------------------------------------
 // Records
 
+ChangeSummaryImpl::ChangeRecord::~ChangeRecord() {
+  if (sequence != nullptr)
+    static_cast<SequenceImpl*>(static_cast<Sequence*>(sequence))->releaseOwner();
+}
+
 ChangeSummaryImpl::ObjectRef ChangeSummaryImpl::refer(DataObjectImpl* object) const {
   ObjectRef ref;
   if (object == nullptr) return ref;

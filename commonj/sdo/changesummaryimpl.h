@@ -66,6 +66,13 @@ class ChangeSummaryImpl : public ChangeSummary {
     DataObjectPtr hold;
   };
   struct ChangeRecord {
+    ChangeRecord() = default;
+    ChangeRecord(const ChangeRecord&) = delete;
+    ChangeRecord& operator=(const ChangeRecord&) = delete;
+    // A client may still hold the sequence copy: its settings point at properties (open
+    // property copies among them) that need not outlive the record, so the copy is emptied.
+    ~ChangeRecord();
+
     ObjectRef object;
     const Type* type = nullptr;
     SequencePtr sequence;

@@ -311,6 +311,11 @@ TEST(ChangeSummaryOpenTest, RecordsKeepRemovedOpenProperties) {
   ASSERT_EQ(oldSequence->size(), 1u);
   EXPECT_STREQ(oldSequence->getProperty(0).getName(), "extra");
   EXPECT_EQ(bag->getSequence()->size(), 0u);
+  // A copy held past its record is emptied: the property copies went with the record.
+  cs->beginLogging();
+  EXPECT_EQ(oldSequence->size(), 0u);
+  expectThrow<SDOIndexOutOfRangeException>([&] { oldSequence->getProperty(0); },
+                                           "Index out of range:0", "\"Sequence API\"");
 }
 
 // A root changed while logging is released with its tree, and so are the deleted objects its
@@ -318,6 +323,7 @@ TEST(ChangeSummaryOpenTest, RecordsKeepRemovedOpenProperties) {
 TEST(ChangeSummaryLifeTest, ARootChangedWhileLoggingIsReleased) {
   DataFactoryPtr factory = makeFactory();
   SequencePtr rootSequence;
+  SequencePtr oldSequence;
   {
     DataObjectPtr root = factory->create(Uri, "Root");
     rootSequence = root->getSequence();
@@ -332,8 +338,12 @@ TEST(ChangeSummaryLifeTest, ARootChangedWhileLoggingIsReleased) {
     EXPECT_TRUE(cs->isModified(root));
     EXPECT_TRUE(cs->isDeleted(child));
     EXPECT_EQ(cs->getChangedDataObjects()[0], root);
+    oldSequence = cs->getOldSequence(root);
+    ASSERT_NE(oldSequence, nullptr);
   }
   EXPECT_EQ(rootSequence->getDataObject(), nullptr);
+  // The summary's sequence copy, still held here, is empty once the summary is gone.
+  EXPECT_EQ(oldSequence->size(), 0u);
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ DataFactoryPtr makePairFactory() {
   factory->addPropertyToType(pair, "owned", item, false, false, true);
   factory->addPropertyToType(pair, "link", item, false, false, false);
   factory->addPropertyToType(pair, "spare", item, false, false, true);
+  factory->addPropertyToType(pair, "frozen", item, false, true, true);
   return factory;
 }
 
@@ -173,6 +174,66 @@ TEST(DataObjectTest, ReadOnlyMessagesWithAndWithoutTheBlank) {
     expectThrow<SDOUnsupportedOperationException>([&] { c.call(*pair); }, c.message, c.function);
     EXPECT_FALSE(pair->isSet("fixed"));
   }
+}
+
+TEST(DataObjectTest, SetDataObjectRefusesListsAndReadOnlyProperties) {
+  DataFactoryPtr factory = makePairFactory();
+  DataObjectPtr pair = factory->create(Uri, "Pair");
+  DataObjectPtr map = factory->create(Uri, "Map");
+  DataObjectPtr item = factory->create(Uri, "Item");
+  const unsigned int frozen = pair->getPropertyIndex(pair->getProperty("frozen"));
+  const ReadOnlyCase cases[] = {
+      {"list by property", [&](DataObject&) { map->setDataObject(map->getProperty("item"), item); },
+       "Set operation on a many valued property:item", "\"setDataObject\""},
+      {"read-only by index", [&](DataObject& o) { o.setDataObject(frozen, item); },
+       "frozenis read-only.", "setDataObject"},
+      {"read-only by path", [&](DataObject& o) { o.setDataObject("frozen", item); },
+       "frozenis read-only.", "setDataObject"},
+      {"read-only by setNull path", [](DataObject& o) { o.setNull("frozen"); },
+       "frozenis read-only.", "setNull"},
+  };
+  for (const ReadOnlyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectThrow<SDOUnsupportedOperationException>([&] { c.call(*pair); }, c.message, c.function);
+  }
+  EXPECT_FALSE(pair->isSet("frozen"));
+  EXPECT_FALSE(map->isSet("item"));
+  EXPECT_EQ(item->getContainer(), nullptr);
+  expectThrow<SDOPropertyNotFoundException>([&] { pair->setNull("nothing"); },
+                                            "Property Not Found:nothing", "\"setNull\"");
+}
+
+TEST(DataObjectTest, SetDataObjectToNullKeepsANullEntry) {
+  DataFactoryPtr factory = makePairFactory();
+  DataObjectPtr pair = factory->create(Uri, "Pair");
+  DataObjectPtr owned = pair->createDataObject("owned");
+  pair->setDataObject("owned", DataObjectPtr());
+  EXPECT_EQ(owned->getContainer(), nullptr);
+  EXPECT_TRUE(pair->isSet("owned"));
+  EXPECT_TRUE(pair->isNull("owned"));
+  EXPECT_EQ(pair->getDataObject("owned"), nullptr);
+  // The dump shows the null object as an opening line alone.
+  std::ostringstream out;
+  pair->printSelf(out);
+  EXPECT_NE(out.str().find("  Property: owned\n  Property Type: " + std::string(Uri) +
+                           "#Item\n>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> start of DO\n"
+                           "  Property: link\n"),
+            std::string::npos)
+      << out.str();
+}
+
+TEST(DataObjectTest, LengthsFollowThePropertyType) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr row = factory->create(Uri, "Row");
+  const std::pair<const char*, unsigned int> lengths[] = {
+      {"flag", 5}, {"byte", 1}, {"ch", 1},   {"date", 0}, {"dbl", 32}, {"flt", 32},
+      {"int", 20}, {"lng", 20}, {"sht", 20}, {"str", 0},  {"bin", 0},  {"child", 0}};
+  for (const auto& [name, length] : lengths) {
+    EXPECT_EQ(row->getLength(name), length) << name;
+    EXPECT_EQ(row->getLength(row->getProperty(name)), length) << name;
+  }
+  row->setCString("str", "four");
+  EXPECT_EQ(row->getLength(row->getPropertyIndex(row->getProperty("str"))), 4u);
 }
 
 TEST(DataObjectTest, PropertyIndexChecks) {
@@ -397,7 +458,32 @@ TEST(DataObjectTest, HolderSettersCheckTheirTypeSets) {
        "Cannot set CString on object of type:Item", "\"DataObjectImpl::setCString\""},
       {"Short", [](DataObjectImpl& h) { h.getDataObject(); },
        "Cannot get Data Object from object of type:Short", "\"DataObjectImpl::getDataObject\""},
+      {"Bytes", [](DataObjectImpl& h) { h.setDouble(1.0L); },
+       "Cannot set Long Double on object of type:Bytes", "\"setDouble\""},
+      {"Float", [](DataObjectImpl& h) { h.setBoolean(false); },
+       "Cannot set Boolean on object of type:Float", "\"setBoolean\""},
+      {"Double", [](DataObjectImpl& h) { h.setBytes("x", 1); },
+       "Cannot set Bytes on object of type:Double", "\"DataObjectImpl::setBytes\""},
+      {"Date", [](DataObjectImpl& h) { h.setString(L"x", 1); },
+       "Cannot set String on object of type:Date", "\"DataObjectImpl::setString\""},
+      {"Item", [](DataObjectImpl& h) { h.setByte('x'); }, "Cannot set Byte on object of type:Item",
+       "\"DataObjectImpl::setByte\""},
+      {"DataObject", [](DataObjectImpl& h) { h.setInteger(1); },
+       "Cannot set LongLong on object of type:DataObject", "\"DataObjectImpl::setInteger\""},
+      {"Item", [](DataObjectImpl& h) { h.setShort(1); }, "Cannot set short on object of type:Item",
+       "\"DataObjectImpl::setShort\""},
+      {"Item", [](DataObjectImpl& h) { h.setLong(1); }, "Cannot set Long on object of type:Item",
+       "\"DataObjectImpl::setLong\""},
+      {"Item", [](DataObjectImpl& h) { h.setCharacter(L'x'); },
+       "Cannot set Character on object of type:Item", "\"DataObjectImpl::setCharacter\""},
+      {"Item", [](DataObjectImpl& h) { h.setFloat(1.0f); },
+       "Cannot set Float on object of type:Item", "\"setFloat\""},
+      {"String", [](DataObjectImpl& h) { h.setDataObject(nullptr); },
+       "Cannot set Data Object for object of type:String", "\"DataObjectImpl::setDataObject\""},
       {"Integer", [](DataObjectImpl& h) { h.setFloat(2.0f); }, "", nullptr},
+      {"Boolean", [](DataObjectImpl& h) { h.setDouble(2.0L); }, "", nullptr},
+      {"Character", [](DataObjectImpl& h) { h.setFloat(2.0f); }, "", nullptr},
+      {"Date", [](DataObjectImpl& h) { h.setCString("1"); }, "", nullptr},
       {"DataObject", [](DataObjectImpl& h) { h.setDataObject(nullptr); }, "", nullptr},
   };
   for (const HolderCase& c : cases) {

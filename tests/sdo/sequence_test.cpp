@@ -105,7 +105,13 @@ TEST_F(SequenceTest, InsertPlacesTheSettingBeforeTheEntry) {
   seq->move(2, 2);   // nothing
   EXPECT_EQ(entries(), (Lines{"title", "text:c", "text:a", "count", "text:b", "note[0]"}));
   EXPECT_EQ(seq->getIndex("count"), 3u);
+  // A single-valued setting matches whatever list index is asked for.
+  EXPECT_EQ(seq->getIndex("count", 7), 3u);
   EXPECT_EQ(seq->getIndex(para->getProperty("note"), 0), 5u);
+  // A text item for a position beyond the end is appended.
+  EXPECT_TRUE(seq->addText(99, "tail"));
+  EXPECT_TRUE(seq->isText(6));
+  EXPECT_STREQ(seq->getCStringValue(6), "tail");
 }
 
 TEST_F(SequenceTest, ValuesByEntry) {
@@ -157,6 +163,14 @@ TEST_F(SequenceTest, SettersByEntryGoToTheOwner) {
   EXPECT_FALSE(seq->setText(0, "not a text"));
   EXPECT_FALSE(seq->setText(7, "out of range"));
   EXPECT_FALSE(seq->addText(nullptr));
+
+  // An object setting by entry replaces the owner's value and keeps the entry where it is.
+  seq->addDataObject("child", factory->create(Uri, "Item"));
+  DataObjectPtr replacement = factory->create(Uri, "Item");
+  seq->setDataObjectValue(3, replacement);
+  EXPECT_EQ(para->getDataObject("child"), replacement);
+  EXPECT_EQ(seq->getDataObjectValue(3), replacement);
+  EXPECT_EQ(seq->size(), 4u);
 
   // A many-valued setting: the owner refuses a single value.
   expectThrow<SDOUnsupportedOperationException>(

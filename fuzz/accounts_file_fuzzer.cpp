@@ -75,7 +75,9 @@ void CheckSidRoundTrips(const std::string& text) {
   std::string formatted;
   if (platform::FormatSid(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
                           formatted)) {
-    Check(platform::ParseSid(formatted, binary) && binary == text);
+    // The SID is the header and its sub-authorities; bytes after them are not part of it.
+    std::size_t length = 8 + 4 * static_cast<unsigned char>(text[1]);
+    Check(platform::ParseSid(formatted, binary) && binary == text.substr(0, length));
   }
 }
 

@@ -179,6 +179,17 @@ int64_t integralOf(const void* value, Repr repr) {
   }
 }
 
+// The value of a numeric representation as the integer T: integers keep their low bits,
+// floating values are truncated and saturate at T's range (so a large double never reads back
+// as a small or negative number).
+template <typename T>
+T narrowedOf(const void* value, Repr repr) {
+  const int64_t integral = integralOf(value, repr);
+  if (repr != Repr::Float && repr != Repr::Double) return static_cast<T>(integral);
+  return static_cast<T>(
+      std::clamp<int64_t>(integral, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
 double floatingOf(const void* value, Repr repr) {
   switch (repr) {
     case Repr::Int32:
@@ -672,7 +683,7 @@ char TypeImpl::getByte(const void* value, unsigned int length) const {
     return static_cast<char>(clamp32(parseDecimal(textOf(value, length).data(), length)));
   }
   if (repr == Repr::Bytes) return *static_cast<const char*>(value);
-  if (isNumeric(repr)) return static_cast<char>(integralOf(value, repr));
+  if (isNumeric(repr)) return narrowedOf<signed char>(value, repr);
   SDO_THROW(SDOInvalidConversionException, SDO_QUOTED("getByte"),
             "Cannot get Byte from object of type:", name);
 }
@@ -684,7 +695,7 @@ wchar_t TypeImpl::getCharacter(const void* value, unsigned int length) const {
   if (repr == Repr::Bytes) {
     return static_cast<uint16_t>(static_cast<signed char>(*static_cast<const char*>(value)));
   }
-  if (isNumeric(repr)) return static_cast<uint16_t>(integralOf(value, repr));
+  if (isNumeric(repr)) return narrowedOf<uint16_t>(value, repr);
   SDO_THROW(SDOInvalidConversionException, SDO_QUOTED("getCharacter"),
             "Cannot get Character from object of type:", name);
 }
@@ -697,7 +708,7 @@ short TypeImpl::getShort(const void* value, unsigned int length) const {
                ? static_cast<short>(clamp32(parseDecimal(textOf(value, length).data(), length)))
                : 0;
   }
-  if (isNumeric(repr)) return static_cast<short>(integralOf(value, repr));
+  if (isNumeric(repr)) return narrowedOf<short>(value, repr);
   SDO_THROW(SDOInvalidConversionException, SDO_QUOTED("getShort"),
             "Cannot get Short from object of type:", name);
 }
@@ -707,7 +718,7 @@ long TypeImpl::getInteger(const void* value, unsigned int length) const {
   const Repr repr = reprOf(typeEnum);
   if (repr == Repr::Text) return clamp32(parseDecimal(textOf(value, length).data(), length));
   if (repr == Repr::Bytes) return clamp32(parseDecimal(static_cast<const char*>(value), length));
-  if (isNumeric(repr)) return low32(integralOf(value, repr));
+  if (isNumeric(repr)) return narrowedOf<int32_t>(value, repr);
   SDO_THROW(SDOInvalidConversionException, SDO_QUOTED("getLong"),
             "Cannot get Long from object of type:", name);
 }
@@ -749,7 +760,7 @@ long double TypeImpl::getLongDouble(const void* value, unsigned int length) cons
 const SDODate TypeImpl::getDate(const void* value, unsigned int /*length*/) const {
   if (value == nullptr) return SDODate(0);
   const Repr repr = reprOf(typeEnum);
-  if (isNumeric(repr) && typeEnum != BooleanType) return SDODate(low32(integralOf(value, repr)));
+  if (isNumeric(repr) && typeEnum != BooleanType) return SDODate(narrowedOf<int32_t>(value, repr));
   SDO_THROW(SDOInvalidConversionException, SDO_QUOTED("getDate"),
             "Cannot get Date from object of type:", name);
 }

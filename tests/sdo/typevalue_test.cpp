@@ -201,7 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
         GetterCase{"LongDateLow32", "Long", SETTER(setLongLong(b, (int64_t{1} << 32) + 7)),
                    GETTER(getDate(v, n).getTime()), "7"},
         GetterCase{"FloatDateTruncated", "Float", SETTER(setFloat(b, 9.9F)),
-                   GETTER(getDate(v, n).getTime()), "9"}),
+                   GETTER(getDate(v, n).getTime()), "9"},
+        // Floating values beyond the target's range saturate instead of wrapping.
+        GetterCase{"DoubleIntegerSaturates", "Double", SETTER(setLongDouble(b, 3e9L)),
+                   GETTER(getInteger(v, n)), "2147483647"},
+        GetterCase{"FloatShortSaturates", "Float", SETTER(setFloat(b, -1e6F)),
+                   GETTER(getShort(v, n)), "-32768"},
+        GetterCase{"DoubleByteSaturates", "Double", SETTER(setLongDouble(b, 1e30L)),
+                   GETTER(getByte(v, n)), "127"}),
     [](const ::testing::TestParamInfo<GetterCase>& info) { return info.param.label; });
 
 TEST(ValueBufferGetterTest, NullBufferGivesZeroResults) {

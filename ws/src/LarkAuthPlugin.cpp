@@ -77,6 +77,9 @@ LarkAuthData* lookupLarkAuth(struct soap* soap) {
 
 void setLarkAuthCreated(LarkAuthData& data, const char* created) {
   if (created != nullptr && std::strlen(created) < sizeof data.created) {
+    // Cleared first: a 10-character text loses its terminator to the "T", and
+    // the stamp must not go on with bytes left by an earlier call.
+    std::memset(data.created, 0, sizeof data.created);
     std::strcpy(data.created, created);
     data.created[10] = 'T';
     data.created[19] = 'Z';

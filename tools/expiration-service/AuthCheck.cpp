@@ -74,10 +74,13 @@ std::string AuthCheck::check(const AuthHeaders& headers, std::time_t now) {
   if (created < now - Window || created > now + Window) return "created time out of range";
   if (headers.password != sha1Base64(nonce + headers.created + password_)) return "wrong digest";
 
+  // A nonce is remembered for as long as a request carrying it and its created
+  // time could still be accepted, which a created time ahead of this clock
+  // extends beyond 5 minutes from now.
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto it = seenNonces_.begin(); it != seenNonces_.end();)
-    it = it->second < now - Window ? seenNonces_.erase(it) : std::next(it);
-  if (!seenNonces_.emplace(nonce, now).second) return "replayed nonce";
+    it = it->second < now ? seenNonces_.erase(it) : std::next(it);
+  if (!seenNonces_.emplace(nonce, created + Window).second) return "replayed nonce";
   return {};
 }
 

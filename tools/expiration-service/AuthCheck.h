@@ -20,8 +20,8 @@ struct AuthHeaders {
 // Accepts a request when the user name is the built-in one, the nonce decodes
 // to 16 hexadecimal digits, the created time has the form
 // "%Y-%m-%dT%H:%M:%SZ" within 5 minutes of `now`, the digest equals
-// Base64(SHA-1(nonce digits + created + password)) and the nonce was not seen
-// within the last 5 minutes. Thread-safe.
+// Base64(SHA-1(nonce digits + created + password)) and the nonce was not
+// accepted before while its request is still acceptable. Thread-safe.
 class AuthCheck {
  public:
   AuthCheck(std::string userName, std::string password);
@@ -33,6 +33,7 @@ class AuthCheck {
   std::string userName_;
   std::string password_;
   std::mutex mutex_;
+  // Accepted nonces and the time after which their requests are stale.
   std::map<std::string, std::time_t> seenNonces_;
 };
 

@@ -174,4 +174,43 @@ const CreatedCase CreatedCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rules, CreatedTest, testing::ValuesIn(CreatedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CreatedStampTest, ShortTextNeverCarriesTheEarlierStamp) {
+  LarkAuthData data{};
+  setLarkAuthCreated(data, "2024-05-01 10:20:30");
+  setLarkAuthCreated(data, "2024-05-01");
+  EXPECT_STREQ(data.created, "2024-05-01T");
+}
+
+TEST(PluginRecordTest, HooksWithoutARecordReportThePluginError) {
+  struct soap* bare = soap_new();
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(authPostHeader(bare, "Host", "example"), SOAP_PLUGIN_ERROR);
+  EXPECT_EQ(authParseHeader(bare, "x-auth-result", "OK"), SOAP_PLUGIN_ERROR);
+  EXPECT_EQ(authPrepareInitSend(bare), SOAP_PLUGIN_ERROR);
+  EXPECT_EQ(authPrepareInitRecv(bare), SOAP_PLUGIN_ERROR);
+  EXPECT_EQ(authPrepareSend(bare, "<x/>", 4), SOAP_PLUGIN_ERROR);
+  soap_free(bare);
+}
+
+TEST(PluginRecordTest, CopiedContextGetsItsOwnRecord) {
+  tarn::ws::WSProxy proxy;
+  LarkAuthData* original = lookupLarkAuth(proxy.soap);
+  ASSERT_NE(original, nullptr);
+  setLarkAuthCreated(*original, "2024-05-01 10:20:30");
+  original->lastMessage = "envelope";
+  struct soap* copy = soap_copy(proxy.soap);
+  ASSERT_NE(copy, nullptr);
+  LarkAuthData* copied = lookupLarkAuth(copy);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, original);
+  EXPECT_STREQ(copied->created, "2024-05-01T10:20:30Z");
+  EXPECT_EQ(copied->lastMessage, "envelope");
+  copied->lastMessage = "changed";
+  EXPECT_EQ(original->lastMessage, "envelope");
+  // Each context frees its own record (the sanitizer build reports a double free).
+  soap_destroy(copy);
+  soap_end(copy);
+  soap_free(copy);
+}
+
 }  // namespace

@@ -189,4 +189,46 @@ const ReadCase ReadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, EnvelopeReadTest, testing::ValuesIn(ReadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FaultCase {
+  const char* name;
+  const char* faultcode;
+  int code;
+};
+
+class FaultCodeTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultCodeTest, FaultCodeGivesTheCallsCodeAndTheDetailStaysReadable) {
+  RawHttpServer server(wstest::httpResponse(
+      500, wstest::soapEnvelope(std::string("<SOAP-ENV:Fault><faultcode>") + GetParam().faultcode +
+                                "</faultcode><faultstring>Broken</faultstring><detail>"
+                                "<ns1:ApplicationException_element><ErrorID>7</ErrorID>"
+                                "<ErrorCode>E42</ErrorCode></ns1:ApplicationException_element>"
+                                "</detail></SOAP-ENV:Fault>")));
+  CommonLarkExport1_USCORECommonLarkHttpBinding binding;
+  std::string endpoint = server.endpoint();
+  binding.endpoint = endpoint.c_str();
+  RequestTree request(wstest::accountRequest("CORP", "alice"));
+  _ns1__operationResponse response;
+  EXPECT_EQ(binding.sendOperation(request.get(), &response, "a", nullptr), GetParam().code);
+  ASSERT_NE(binding.soap->fault, nullptr);
+  ASSERT_NE(binding.soap->fault->detail, nullptr);
+  const ns2__ApplicationException* error =
+      binding.soap->fault->detail->ns1__ApplicationException_USCOREelement;
+  ASSERT_NE(error, nullptr);
+  EXPECT_STREQ(error->ErrorID, "7");
+  EXPECT_STREQ(error->ErrorCode, "E42");
+  EXPECT_EQ(error->ErrorMessage, nullptr);
+}
+
+const FaultCase FaultCases[] = {
+    {"Server", "SOAP-ENV:Server", SOAP_SVR_FAULT},
+    {"Client", "SOAP-ENV:Client", SOAP_CLI_FAULT},
+    {"MustUnderstand", "SOAP-ENV:MustUnderstand", SOAP_MUSTUNDERSTAND},
+    {"VersionMismatch", "SOAP-ENV:VersionMismatch", SOAP_VERSIONMISMATCH},
+    {"ServiceNamespace", "ns1:Expired", SOAP_FAULT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Codes, FaultCodeTest, testing::ValuesIn(FaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

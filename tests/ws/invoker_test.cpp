@@ -148,6 +148,19 @@ TEST_F(InvokerTest, NullOrEmptyHostClearsTheProxy) {
   EXPECT_EQ(service.requests().size(), 2u);
 }
 
+TEST_F(InvokerTest, RejectedPortKeepsTheNewHostWithTheEarlierPortAndCredentials) {
+  ScriptedListener service(&answer30);
+  ScriptedListener proxy(&answer30);
+  invoker_.setProxy("proxy.invalid", proxy.port(), "user", "secret");
+  EXPECT_THROW(invoker_.setProxy("127.0.0.1", 0, "other", "other"), std::exception);
+  EXPECT_EQ(days(service.endpoint(), true), "30");
+  EXPECT_EQ(service.requests().size(), 0u);
+  ASSERT_EQ(proxy.requests().size(), 1u);
+  EXPECT_NE(proxy.requests()[0].header.find("Proxy-Authorization: Basic dXNlcjpzZWNyZXQ=\r\n"),
+            std::string::npos)
+      << proxy.requests()[0].header;
+}
+
 TEST_F(InvokerTest, AnswerWithoutMessageLeavesTheResponse) {
   ScriptedListener service([](const CapturedRequest&) {
     return wstest::httpResponse(

@@ -83,7 +83,11 @@ TEST_F(FactoryTest, CompletionMergesAndThenRefusesNewProperties) {
   commonj::sdo::DataObjectPtr message = factory->create(kUri, "Message");
   ASSERT_NE(static_cast<commonj::sdo::DataObject*>(message), nullptr);
   EXPECT_TRUE(message->getType().equals(type("Message")));
-  EXPECT_TRUE(type("Message").isInitialised());
+  // Every pending type is completed, not only the one created.
+  for (const char* name : {"Message", "Map", "Item"}) {
+    EXPECT_TRUE(type(name).isInitialised()) << name;
+  }
+  EXPECT_TRUE(impl().getTypeImpl(kSdo, "String").isInitialised());
   EXPECT_TRUE(type("Item").getPropertyImpl(0u)->isContainment() == false);
   EXPECT_TRUE(type("Map").getProperty("item").isContainment());
   EXPECT_SDO_RAISES(SDOUnsupportedOperationException,

@@ -31,13 +31,15 @@ class ExceptionImpl : public Exception {
 
   Exception& assign(const Exception& other) override {
     if (&other == this) return *this;
+    // Everything is read from `other` before the held cause goes: `other` may be that cause or
+    // lie within it.
     const char* text = other.message();
     detailText = text ? text : "";
     Exception* otherCause = other.nested();
     Exception* copy = otherCause ? otherCause->clone() : nullptr;
+    errorCode = other.code();
     delete cause;
     cause = copy;
-    errorCode = other.code();
     return *this;
   }
 

@@ -111,6 +111,15 @@ TEST_F(FrameworkExceptionTest, SelfAssignKeepsCause) {
   EXPECT_EQ(e.code(), 7);
 }
 
+TEST_F(FrameworkExceptionTest, AssignFromItsOwnCauseReadsTheCauseBeforeDeletingIt) {
+  ExceptionImpl<1> e = withCause();
+  e.assign(*e.nested());
+  EXPECT_STREQ(e.message(), "probe detail");
+  EXPECT_EQ(e.code(), 99);
+  EXPECT_EQ(e.nested(), nullptr);
+  EXPECT_EQ(e.kind(), 1);
+}
+
 TEST_F(FrameworkExceptionTest, CloneOwnsSeparateCauseAndEachIsDeletedOnce) {
   auto source = std::make_unique<ExceptionImpl<1>>(withCause());
   std::unique_ptr<Exception> copy(source->clone());

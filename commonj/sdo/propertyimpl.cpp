@@ -197,7 +197,7 @@ const TypeImpl& PropertyImpl::getTypeImpl() const { return *type; }
 
 void PropertyImpl::setOpposite(const Property* oppositeProperty) { opposite = oppositeProperty; }
 
-bool PropertyImpl::answersTo(const std::string& candidate) const {
+bool PropertyImpl::answersTo(std::string_view candidate) const {
   if (candidate == name) return true;
   for (const Substitution& substitution : substitutions) {
     if (substitution.name == candidate) return true;

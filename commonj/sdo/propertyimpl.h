@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commonj/sdo/DASProperty.h"
@@ -54,7 +55,7 @@ class PropertyImpl : public DASProperty {
   // setSubstitution for a factory that is not (or not yet) held by a counted pointer.
   void setSubstitution(const DataFactoryImpl& factory, const char* name, const Type& type);
   // True when name equals the property's name, one of its substitution names or aliases.
-  bool answersTo(const std::string& name) const;
+  bool answersTo(std::string_view name) const;
 
  private:
   // Stores a default converted by setter (a TypeImpl value-buffer setter call).

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <string_view>
 
 #include "commonj/sdo/PropertyList.h"
 #include "commonj/sdo/SDORuntimeException.h"
@@ -374,18 +375,24 @@ void TypeImpl::addProperty(const char* propertyName, const TypeImpl& type, bool 
   ++ownPropertyCount;
 }
 
+// Each "/" step continues in the type of the property found so far. The walk is a loop over
+// views of the name, so a long path through a type that refers to itself costs neither stack
+// depth nor a copy of the rest of the path per step.
 PropertyImpl* TypeImpl::getPropertyImpl(const SDOString& propertyName) const {
-  if (propertyName.empty()) return nullptr;
-  const size_t slash = propertyName.find('/');
-  const size_t cut = propertyName.find_first_of("./[");
-  const std::string head =
-      (cut == std::string::npos || cut == 0) ? propertyName : propertyName.substr(0, cut);
-  for (PropertyImpl* property : properties) {
-    if (!property->answersTo(head)) continue;
-    if (slash != std::string::npos && slash + 1 < propertyName.size()) {
-      return property->getTypeImpl().getPropertyImpl(propertyName.substr(slash + 1));
-    }
-    return property;
+  const TypeImpl* type = this;
+  std::string_view rest(propertyName);
+  while (!rest.empty()) {
+    const size_t slash = rest.find('/');
+    const size_t cut = rest.find_first_of("./[");
+    const std::string_view head =
+        (cut == std::string_view::npos || cut == 0) ? rest : rest.substr(0, cut);
+    const auto match =
+        std::find_if(type->properties.begin(), type->properties.end(),
+                     [&](PropertyImpl* property) { return property->answersTo(head); });
+    if (match == type->properties.end()) return nullptr;
+    if (slash == std::string_view::npos || slash + 1 >= rest.size()) return *match;
+    type = &(*match)->getTypeImpl();
+    rest.remove_prefix(slash + 1);
   }
   return nullptr;
 }

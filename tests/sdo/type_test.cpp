@@ -101,6 +101,21 @@ TEST_F(TypeLookupTest, PathsSelectorsAndMisses) {
                     "Property not found:map[1]", "\"getPropertyIndex\"");
 }
 
+// A long path through a type that refers to itself resolves step by step, with aliases and
+// selectors on the way.
+TEST(TypeLongPathTest, SelfReferringTypeResolvesEveryStep) {
+  TypeImpl string("commonj.sdo", "String");
+  TypeImpl node(kUri, "Node");
+  node.addProperty("next", node, false, false, true);
+  node.addProperty("label", string, false, false, false);
+  node.getPropertyImpl(0u)->setAlias("n");
+  std::string path;
+  for (int step = 0; step < 30000; ++step) path += step % 2 == 0 ? "next[1]/" : "n/";
+  EXPECT_EQ(node.getPropertyImpl(path + "label"), node.getPropertyImpl(1u));
+  EXPECT_EQ(node.getPropertyImpl(path + "next.0"), node.getPropertyImpl(0u));
+  EXPECT_EQ(node.getPropertyImpl(path + "missing"), nullptr);
+}
+
 TEST_F(TypeLookupTest, AliasesAndSubstitutionsFindButDoNotIndex) {
   PropertyImpl* key = item.getPropertyImpl(0u);
   key->setAlias("k");

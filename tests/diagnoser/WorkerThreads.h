@@ -1,11 +1,14 @@
-// Waiting for the Diagnoser's detached workers in tests.
+// Waiting for the Diagnoser's detached workers in tests, and what their diagnosis may reach.
 #ifndef TESTS_DIAGNOSER_WORKERTHREADS_H
 #define TESTS_DIAGNOSER_WORKERTHREADS_H
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
+
+#include "ws/RawHttpServer.h"
 
 namespace testing_diagnoser {
 
@@ -29,6 +32,15 @@ inline bool WaitForThreadCount(int threads) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  return true;
+}
+
+// True when something accepts connections on 127.0.0.1:80, where the built-in endpoint points;
+// a diagnosis of an organisation account may then get an answer.
+inline bool BuiltInEndpointListens() {
+  const int fd = wstest::connectLoopback(80);
+  if (fd < 0) return false;
+  ::close(fd);
   return true;
 }
 

@@ -100,11 +100,14 @@ TEST_F(WorkerTest, FailuresMayBeRetriedUntilAnAnswerIsClassified) {
   EXPECT_TRUE(diagnoser.Start());
   EXPECT_EQ(launches, 2);
 
-  // An organisation account reaches the query, which ends without an answer for now.
+  // An organisation account reaches the query, which finds no service at the built-in
+  // endpoint (unless something listens on port 80).
   UseAccount(OrgSidFragmentB);
   EXPECT_TRUE(diagnoser.Start());
   EXPECT_EQ(launches, 3);
-  EXPECT_EQ(Read(diagnoser), (Fields{2, 2, 10000, false}));
+  if (!testing_diagnoser::BuiltInEndpointListens()) {
+    EXPECT_EQ(Read(diagnoser), (Fields{2, 2, 10000, false}));
+  }
 
   diagnoser.RecordAnswer(30);
   EXPECT_TRUE(diagnoser.Start());

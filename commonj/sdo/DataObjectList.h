@@ -78,9 +78,10 @@ class SDOValue;
   virtual void insert(unsigned int index, char value) TAIL;                                      \
   virtual void insert(unsigned int index, bool value) TAIL;                                      \
   /* Inserts an object of exactly the list's type before index; throws */                        \
-  /* SDOUnsupportedOperationException (already an element, read-only property) or */             \
-  /* SDOInvalidConversionException (wrong type, other factory, contained elsewhere) and then */  \
-  /* leaves the list unchanged. */                                                               \
+  /* SDOUnsupportedOperationException (already an element, read-only property, an ancestor */    \
+  /* of the owner), SDOInvalidConversionException (wrong type, other factory, contained */       \
+  /* elsewhere) or SDOIndexOutOfRangeException (index past size()) and then leaves the list */   \
+  /* unchanged. */                                                                               \
   virtual void insert(unsigned int index, DataObjectPtr value) TAIL;                             \
   /* Append a new primitive element of the list's type; the SDOValue form stores the value */    \
   /* unchanged. A list built without a type name does nothing. */                                \
@@ -98,10 +99,11 @@ class SDOValue;
   virtual void append(wchar_t value) TAIL;                                                       \
   virtual void append(char value) TAIL;                                                          \
   virtual void append(bool value) TAIL;                                                          \
-  /* Appends an object of the list's type or a subtype; same failures as insert. A */            \
-  /* containment list makes its owner the object's container. */                                 \
+  /* Appends an object of the list's type or a subtype, with the failures of insert but the */   \
+  /* index one. A containment list makes its owner the object's container. */                    \
   virtual void append(DataObjectPtr value) TAIL;                                                 \
-  /* Removes element index and returns it; a contained element loses its container. */           \
+  /* Removes element index and returns it; an element of a containment list loses its */         \
+  /* container, one of a reference list keeps it. */                                             \
   virtual DataObjectPtr remove(unsigned int index) TAIL;                                         \
   /* The element type, owned by the factory. Throws SDOTypeNotFoundException while the */        \
   /* element type of an open list is not determined yet. */                                      \

@@ -248,6 +248,26 @@ TEST_F(ListTest, OpenListTakesItsTypeFromTheFirstElement) {
   EXPECT_STREQ(bag->getProperty("things").getType().getName(), "Item");
 }
 
+// A null object is refused with "NullPointer" before the list changes.
+TEST_F(ListTest, ANullObjectIsRefused) {
+  items.append(makeItem(factory, "a", "1"));
+  const std::vector<std::function<void()>> calls = {
+      [&] { items.append(DataObjectPtr()); },
+      [&] { items.insert(0, DataObjectPtr()); },
+      [&] { items.setDataObject(0, DataObjectPtr()); },
+      [&] { factory->create(Uri, "Bag")->getList("open").append(DataObjectPtr()); },
+  };
+  for (const auto& call : calls) {
+    try {
+      call();
+      ADD_FAILURE() << "no exception";
+    } catch (const std::exception& e) {
+      EXPECT_STREQ(e.what(), "NullPointer");
+    }
+    EXPECT_EQ(keys(items), (std::vector<std::string>{"a"}));
+  }
+}
+
 // A reference list neither takes nor gives up containment: its elements live elsewhere.
 TEST_F(ListTest, AReferenceListLeavesContainmentAlone) {
   DataObjectList& refs = map->getList("refs");

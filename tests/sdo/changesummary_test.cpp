@@ -239,6 +239,10 @@ TEST_F(ChangeSummaryTest, QueriesWithoutARecordFail) {
                                            notIn, "\"(ChangeSummary(getOldValue)\"");
   expectThrow<SDOIndexOutOfRangeException>([&] { cs->getOldValues(item); }, notIn,
                                            "\"(ChangeSummary(getOldValues\"");
+  // A modified object has old values only for the properties that changed.
+  expectThrow<SDOPropertyNotFoundException>(
+      [&] { cs->getOldValue(root, root->getProperty("count")); },
+      "No old value recorded for property:count", "\"(ChangeSummary(getOldValue)\"");
   // A modified object has old values but no old container.
   expectThrow<SDOIndexOutOfRangeException>([&] { cs->getOldContainer(root); }, notIn,
                                            "\"(ChangeSummary(getOldContainmentProperty)\"");

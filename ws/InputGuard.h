@@ -1,7 +1,10 @@
 // A guard on the bytes of every answer a binding reads: it refuses a document
 // type declaration (SOAP messages carry none, and entity definitions are the
-// classic expansion attack) and nesting deeper than InputGuardMaxDepth. The
-// runtime skips unknown elements without limit; the guard bounds the work.
+// classic expansion attack), nesting deeper than InputGuardMaxDepth, more than
+// InputGuardMaxAttributes attributes on one element and more than
+// InputGuardMaxNamespaces namespace declarations in one answer (the runtime's
+// work grows with the square of both). The runtime skips unknown elements
+// without limit; the guard bounds the work.
 #ifndef WS_INPUTGUARD_H
 #define WS_INPUTGUARD_H
 
@@ -14,10 +17,17 @@ inline constexpr char InputGuardId[] = "LARK_GUARD-0.1";
 // Deepest element nesting accepted in an answer.
 inline constexpr int InputGuardMaxDepth = 1000;
 
+// Most attributes (namespace declarations included) accepted on one element.
+inline constexpr int InputGuardMaxAttributes = 64;
+
+// Most namespace declarations ("xmlns", "xmlns:prefix") accepted in one answer.
+inline constexpr int InputGuardMaxNamespaces = 1024;
+
 // Creation function for soap_register_plugin_arg: installs the guard's
 // fprepareinitrecv and fpreparerecv hooks, chaining the ones found. Returns 0,
 // or 20 (out of memory). Received bytes that break the rules end the call with
-// 5 (syntax error) for a document type declaration or 50 (nesting level).
+// 5 (syntax error) for a document type declaration or too many attributes or
+// namespace declarations, or 50 (nesting level).
 int registerInputGuard(struct soap* soap, struct soap_plugin* plugin, void* arg);
 
 #endif  // WS_INPUTGUARD_H

@@ -180,6 +180,22 @@ const ReadCase ReadCases[] = {
      "<svc:operationResponse xmlns:svc=\"http://lark.example.com/service\"><output><map><item>"
      "<key>k</key></item></map></output></svc:operationResponse>",
      "[[k=null:null]]"},
+    // Markup inside quoted attribute values is text; a declaration on every element and 64
+    // attributes on one are within the input guard's limits.
+    {"AttributesAndDeclarationsWithinLimits",
+     "<ns1:operationResponse><output xmlns:a=\"urn:a/>\" a:note='1 > 0 /> \"d\"'>"
+     "<map xmlns=\"\"><item xmlns=\"\" a:n0=\"0\" a:n1=\"1\" a:n2=\"2\" a:n3=\"3\" a:n4=\"4\" "
+     "a:n5=\"5\" a:n6=\"6\" a:n7=\"7\" a:n8=\"8\" a:n9=\"9\" a:n10=\"a\" a:n11=\"b\" "
+     "a:n12=\"c\" a:n13=\"d\" a:n14=\"e\" a:n15=\"f\" a:n16=\"g\" a:n17=\"h\" a:n18=\"i\" "
+     "a:n19=\"j\" a:n20=\"k\" a:n21=\"l\" a:n22=\"m\" a:n23=\"n\" a:n24=\"o\" a:n25=\"p\" "
+     "a:n26=\"q\" a:n27=\"r\" a:n28=\"s\" a:n29=\"t\" a:n30=\"u\" a:n31=\"v\" a:n32=\"w\" "
+     "a:n33=\"x\" a:n34=\"y\" a:n35=\"z\" a:n36=\"A\" a:n37=\"B\" a:n38=\"C\" a:n39=\"D\" "
+     "a:n40=\"E\" a:n41=\"F\" a:n42=\"G\" a:n43=\"H\" a:n44=\"I\" a:n45=\"J\" a:n46=\"K\" "
+     "a:n47=\"L\" a:n48=\"M\" a:n49=\"N\" a:n50=\"O\" a:n51=\"P\" a:n52=\"Q\" a:n53=\"R\" "
+     "a:n54=\"S\" a:n55=\"T\" a:n56=\"U\" a:n57=\"V\" a:n58=\"W\" a:n59=\"X\" a:n60=\"Y\" "
+     "a:n61=\"Z\" a:n62 = '/>'><key xmlns=\"\">k</key></item></map></output>"
+     "</ns1:operationResponse>",
+     "[[k=null:null]]"},
     {"Utf8Text",
      "<ns1:operationResponse><output><map><item><key>Zo\xc3\xab</key><value>\xe2\x9c\x93</value>"
      "</item></map></output></ns1:operationResponse>",

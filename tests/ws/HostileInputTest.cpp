@@ -23,6 +23,23 @@ std::string nested(int levels) {
   return "<ns1:operationResponse>" + open + close + "</ns1:operationResponse>";
 }
 
+// An item whose start tag carries `attributes` attributes.
+std::string manyAttributes(int attributes) {
+  std::string tag = "<item";
+  for (int i = 0; i < attributes; ++i) tag += " a" + std::to_string(i) + "=\"1\"";
+  return "<ns1:operationResponse><output><map>" + tag +
+         "><key>expirationDate</key><value>30</value></item></map></output>"
+         "</ns1:operationResponse>";
+}
+
+// `elements` unknown elements in an item, each declaring one namespace.
+std::string manyNamespaces(int elements) {
+  std::string inside;
+  for (int i = 0; i < elements; ++i) inside += "<x xmlns:p=\"urn:p\"/>";
+  return "<ns1:operationResponse><output><map><item>" + inside +
+         "<key>expirationDate</key></item></map></output></ns1:operationResponse>";
+}
+
 std::string bigAnswer(std::size_t bytes) {
   return "<ns1:operationResponse><output><map><item><key>k</key><value>" + std::string(bytes, 'x') +
          "</value></item></map></output></ns1:operationResponse>";
@@ -79,6 +96,13 @@ const HostileCase HostileCases[] = {
     {"TenThousandLevels", wstest::httpResponse(200, wstest::soapEnvelope(nested(10000))),
      SOAP_LEVEL},
     {"EntityExpansion", wstest::httpResponse(200, EntityExpansion), SOAP_SYNTAX_ERROR},
+    // The runtime's work grows with the square of both counts.
+    {"HundredThousandAttributes",
+     wstest::httpResponse(200, wstest::soapEnvelope(manyAttributes(100000))), SOAP_SYNTAX_ERROR},
+    {"SixtyFiveAttributes", wstest::httpResponse(200, wstest::soapEnvelope(manyAttributes(65))),
+     SOAP_SYNTAX_ERROR},
+    {"ThousandsOfNamespaceDeclarations",
+     wstest::httpResponse(200, wstest::soapEnvelope(manyNamespaces(2000))), SOAP_SYNTAX_ERROR},
     {"UndeclaredPrefix",
      wstest::httpResponse(200, "<?xml version=\"1.0\"?><x:Envelope><x:Body/></x:Envelope>")},
 };

@@ -7,13 +7,28 @@
 namespace {
 
 // Where the scan stands between two received chunks.
-enum class ScanState { Text, Slash, Open, OpenBang };
+enum class ScanState {
+  Text,
+  Slash,
+  Open,
+  OpenBang,
+  TagName,          // the name of a start tag
+  TagSpace,         // between the attributes of a start tag
+  AttributeName,    // counted when it starts
+  AttributeEquals,  // between an attribute's name and its quoted value
+  AttributeValue,   // up to the closing quote
+};
 
 struct InputGuardData {
   int (*savedPrepareInitRecv)(struct soap*);
   int (*savedPrepareRecv)(struct soap*, const char*, std::size_t);
   ScanState state;
   int depth;
+  int attributes;      // of the start tag being read
+  int namespaces;      // declarations read so far
+  int nameLength;      // characters of the attribute name read so far
+  bool namespaceName;  // that name so far reads "xmlns" or "xmlns:..."
+  char quote;          // closing quote of the attribute value being read
 };
 
 InputGuardData* lookupGuard(struct soap* soap) {
@@ -25,11 +40,60 @@ int guardPrepareInitRecv(struct soap* soap) {
   if (data == nullptr) return SOAP_PLUGIN_ERROR;
   data->state = ScanState::Text;
   data->depth = 0;
+  data->namespaces = 0;
   return data->savedPrepareInitRecv ? data->savedPrepareInitRecv(soap) : SOAP_OK;
+}
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Reads one character of a start tag after its first; returns 0 or the error code.
+int scanTag(InputGuardData& data, char c) {
+  constexpr char NamespacePrefix[] = "xmlns:";
+  switch (data.state) {
+    case ScanState::AttributeName:
+      if (c != '=' && !isXmlSpace(c)) {
+        if (data.nameLength < 6) data.namespaceName &= c == NamespacePrefix[data.nameLength];
+        ++data.nameLength;
+        return SOAP_OK;
+      }
+      data.state = ScanState::AttributeEquals;
+      if (data.namespaceName && data.nameLength >= 5 &&
+          ++data.namespaces > InputGuardMaxNamespaces) {
+        return SOAP_SYNTAX_ERROR;
+      }
+      return SOAP_OK;
+    case ScanState::AttributeEquals:
+      if (c == '"' || c == '\'') {
+        data.state = ScanState::AttributeValue;
+        data.quote = c;
+        return SOAP_OK;
+      }
+      if (c == '=' || isXmlSpace(c)) return SOAP_OK;
+      break;  // not well-formed; read on as the tag's text
+    case ScanState::AttributeValue:
+      if (c == data.quote) data.state = ScanState::TagSpace;
+      return SOAP_OK;
+    default:
+      break;
+  }
+  if (c == '>') {
+    data.state = ScanState::Text;
+  } else if (c == '/') {
+    data.state = ScanState::Slash;
+  } else if (isXmlSpace(c)) {
+    data.state = ScanState::TagSpace;
+  } else if (data.state != ScanState::TagName) {
+    if (++data.attributes > InputGuardMaxAttributes) return SOAP_SYNTAX_ERROR;
+    data.state = ScanState::AttributeName;
+    data.nameLength = 1;
+    data.namespaceName = c == NamespacePrefix[0];
+  }
+  return SOAP_OK;
 }
 
 // Follows element nesting approximately: "<name" opens, "</" and "/>" close.
 // Stray "/>" in text can only lower the count, so nothing valid is refused.
+// Attributes are counted from the space after a start tag's name to its end.
 int scan(InputGuardData& data, const char* bytes, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
     char c = bytes[i];
@@ -42,6 +106,8 @@ int scan(InputGuardData& data, const char* bytes, std::size_t length) {
           data.state = ScanState::OpenBang;
         } else if (c != '?') {
           if (++data.depth > InputGuardMaxDepth) return SOAP_LEVEL;
+          data.state = ScanState::TagName;
+          data.attributes = 0;
         }
         continue;
       case ScanState::OpenBang:
@@ -54,6 +120,9 @@ int scan(InputGuardData& data, const char* bytes, std::size_t length) {
         break;
       case ScanState::Text:
         break;
+      default:
+        if (int rc = scanTag(data, c)) return rc;
+        continue;
     }
     if (c == '<') data.state = ScanState::Open;
     if (c == '/') data.state = ScanState::Slash;

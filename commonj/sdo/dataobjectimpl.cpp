@@ -313,6 +313,10 @@ void DataObjectImpl::eraseEntry(Entries::iterator entry) {
   DataObjectImplPtr holder = entry->holder;
   valueEntries.erase(entry);
   if (holder == nullptr) return;
+  // A list holder kept by a caller must not reach back to this object once the entry is gone.
+  if (holder->ownedList != nullptr && holder->containerObject == this) {
+    holder->ownedList->releaseContainer();
+  }
   if (!contained) return forgetHolder(holder);
   // Whatever this object contained through the entry must not keep pointing at it.
   if (holder->ownedList != nullptr) {

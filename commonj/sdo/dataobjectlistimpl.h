@@ -49,6 +49,9 @@ class DataObjectListImpl : public DataObjectList {
   DataObjectImpl* elementAt(unsigned int index) const { return elements[index]; }
   // True when object is an element of this list (constant time).
   bool contains(const DataObjectImpl* object) const { return members.count(object) != 0; }
+  // Forgets the containing object once its entry for this list is gone; the list then works on
+  // as a list without owner for whoever still holds its holder.
+  void releaseContainer() { containingObject = nullptr; }
 
  private:
   using Element = RefCountingPointer<DataObjectImpl>;

@@ -110,6 +110,22 @@ TEST_F(ContainmentTest, ValueHoldersOfAReferenceOutliveTheirOwner) {
   EXPECT_EQ(again->getContainer(), nullptr);
 }
 
+TEST_F(ContainmentTest, ListHolderOutlivesItsOwner) {
+  // A many-valued property named without selector gives the list's own holder.
+  DataObjectPtr maps = message->getDataObject("map");
+  DataObjectPtr items = message->getDataObject("map[1]/item");
+  message = nullptr;
+  // The released owners emptied their lists; the holders go on as lists without owner, and
+  // nothing reaches back to the released objects.
+  EXPECT_EQ(maps->getContainer(), nullptr);
+  EXPECT_EQ(maps->getList().size(), 0);
+  items->getList().append(makeItem(factory, "late", "v"));
+  ASSERT_EQ(items->getList().size(), 1);
+  EXPECT_STREQ(items->getList()[0]->getCString("key"), "late");
+  maps->getList().append(factory->create(Uri, "Map"));
+  EXPECT_EQ(maps->getList().size(), 1);
+}
+
 TEST_F(ContainmentTest, SetDataObjectMovesAContainedObject) {
   DataObjectPtr pair = makePair();
   DataObjectPtr child = pair->createDataObject("first");

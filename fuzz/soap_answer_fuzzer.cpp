@@ -36,8 +36,12 @@ SOAP_SOCKET OpenConnection(struct soap*, const char*, const char*, int) {
 
 int Send(struct soap*, const char*, size_t) { return SOAP_OK; }
 
+// Delivers the answer in pieces of an odd size, as a network does, so that readers that
+// keep state between pieces see their boundaries.
+constexpr size_t PieceSize = 509;
+
 size_t Receive(struct soap*, char* buffer, size_t length) {
-  size_t count = std::min(length, answer.size - answer.offset);
+  size_t count = std::min({length, PieceSize, answer.size - answer.offset});
   std::memcpy(buffer, answer.data + answer.offset, count);
   answer.offset += count;
   return count;

@@ -745,6 +745,8 @@ float TypeImpl::getFloat(const void* value, unsigned int length) const {
   const Repr repr = reprOf(typeEnum);
   if (repr == Repr::Text) return static_cast<float>(parseFloating(narrow(textOf(value, length))));
   if (repr == Repr::Bytes) return static_cast<float>(parseFloating(bytesOf(value, length)));
+  // A 64-bit value is rounded to float once: through double it could land on a neighbour.
+  if (repr == Repr::Int64) return static_cast<float>(scalarOf<int64_t>(value));
   if (isNumeric(repr)) return static_cast<float>(floatingOf(value, repr));
   SDO_THROW(SDOInvalidConversionException, SDO_QUOTED("getFloat"),
             "Cannot get Float from object of type:", name);

@@ -11,9 +11,10 @@
 // Owns one runtime context with the authentication plugin registered.
 class CommonLarkExport1_USCORECommonLarkHttpBinding {
  public:
-  // Creates the context (default settings, UTF-8 strings in both directions),
-  // registers the authentication plugin, sets `endpoint` to
-  // DefaultBindingEndpoint and seeds the nonce generator of this thread.
+  // Creates the context (default settings, UTF-8 strings in both directions,
+  // id/href references in answers not followed), registers the authentication
+  // plugin, sets `endpoint` to DefaultBindingEndpoint and seeds the nonce
+  // generator of this thread.
   // Never throws; `soap` stays null when the context cannot be created.
   CommonLarkExport1_USCORECommonLarkHttpBinding();
   // Deletes everything the context allocated (the last answer tree included)

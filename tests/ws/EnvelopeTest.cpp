@@ -196,6 +196,11 @@ const ReadCase ReadCases[] = {
      "a:n61=\"Z\" a:n62 = '/>'><key xmlns=\"\">k</key></item></map></output>"
      "</ns1:operationResponse>",
      "[[k=null:null]]"},
+    // References belong to the encoded style, not to the service's literal answers.
+    {"ReferencesAreNotFollowed",
+     "<ns1:operationResponse><output><map><item href=\"#a\"/><item><key>k</key></item></map>"
+     "</output></ns1:operationResponse><ns2:Item id=\"a\"><key>referenced</key></ns2:Item>",
+     "[[null=null:null,k=null:null]]"},
     {"Utf8Text",
      "<ns1:operationResponse><output><map><item><key>Zo\xc3\xab</key><value>\xe2\x9c\x93</value>"
      "</item></map></output></ns1:operationResponse>",

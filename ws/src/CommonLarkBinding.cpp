@@ -34,7 +34,9 @@ CommonLarkExport1_USCORECommonLarkHttpBinding::CommonLarkExport1_USCORECommonLar
     // Answers are small: a bounded size and the input guard keep hostile ones cheap.
     soap->recv_maxlength = MaxAnswerLength;
     soap_register_plugin_arg(soap, registerInputGuard, nullptr);
-    soap_set_imode(soap, SOAP_C_UTFSTRING);
+    // The service answers with plain document/literal trees: id/href references are not
+    // followed (the runtime's resolution of many of them costs the square of their number).
+    soap_set_imode(soap, SOAP_C_UTFSTRING | SOAP_XML_TREE);
     soap_set_omode(soap, SOAP_C_UTFSTRING);
   }
   std::srand(nonceSeed());

@@ -1,5 +1,9 @@
 #include "commonj/sdo/SDOValue.h"
 
+#include <memory>
+#include <new>
+#include <utility>
+
 #include "commonj/sdo/sdodataconverter.h"
 
 namespace commonj::sdo {
@@ -18,12 +22,22 @@ const char* SDOValue::kindName(int kind) {
   return kind >= BooleanKind && kind <= StringKind ? kindNames[kind] : "No Such Type";
 }
 
+template <typename... Args>
+void SDOValue::emplaceText(Args&&... args) {
+  value.textValue = new (&storage.text) std::string(std::forward<Args>(args)...);
+}
+
+template <typename... Args>
+void SDOValue::emplaceWide(Args&&... args) {
+  value.wideValue = new (&storage.wide) std::u16string(std::forward<Args>(args)...);
+}
+
 SDOValue::SDOValue() : kind(UnsetKind) { value.longValue = 0; }
 
 SDOValue::SDOValue(ValueKind kind) : kind(kind) {
   value.longValue = 0;
-  if (kind == CStringKind || kind == ByteArrayKind) value.textValue = new std::string();
-  if (kind == StringKind) value.wideValue = new std::u16string();
+  if (kind == CStringKind || kind == ByteArrayKind) emplaceText();
+  if (kind == StringKind) emplaceWide();
 }
 
 SDOValue::SDOValue(bool v) : SDOValue(BooleanKind) { value.boolValue = v; }
@@ -48,20 +62,20 @@ SDOValue::SDOValue(long double v) : SDOValue(DoubleKind) {
 
 SDOValue::SDOValue(const SDODate& v) : SDOValue(DateKind) { value.dateValue = v.getTime(); }
 
-SDOValue::SDOValue(const std::string& v) : kind(CStringKind) {
-  value.textValue = new std::string(v);
-}
+SDOValue::SDOValue(const std::string& v) : kind(CStringKind) { emplaceText(v); }
 
-SDOValue::SDOValue(const char* v) : kind(CStringKind) {
-  value.textValue = new std::string(v != nullptr ? v : "");
-}
+SDOValue::SDOValue(const char* v) : kind(CStringKind) { emplaceText(v != nullptr ? v : ""); }
 
 SDOValue::SDOValue(const char* bytes, unsigned int length) : kind(ByteArrayKind) {
-  value.textValue = bytes != nullptr ? new std::string(bytes, length) : new std::string();
+  if (bytes != nullptr) {
+    emplaceText(bytes, length);
+  } else {
+    emplaceText();
+  }
 }
 
 SDOValue::SDOValue(const wchar_t* text, unsigned int length) : kind(StringKind) {
-  value.wideValue = new std::u16string();
+  emplaceWide();
   if (text != nullptr) {
     value.wideValue->resize(length);
     for (unsigned int i = 0; i < length; ++i) {
@@ -88,16 +102,16 @@ SDOValue::~SDOValue() {
 void SDOValue::copyFrom(const SDOValue& other) {
   value = other.value;
   if (other.kind == CStringKind || other.kind == ByteArrayKind) {
-    value.textValue = new std::string(*other.value.textValue);
+    emplaceText(*other.value.textValue);
   } else if (other.kind == StringKind) {
-    value.wideValue = new std::u16string(*other.value.wideValue);
+    emplaceWide(*other.value.wideValue);
   }
   kind = other.kind;
 }
 
 void SDOValue::release() {
-  if (kind == CStringKind || kind == ByteArrayKind) delete value.textValue;
-  if (kind == StringKind) delete value.wideValue;
+  if (kind == CStringKind || kind == ByteArrayKind) std::destroy_at(value.textValue);
+  if (kind == StringKind) std::destroy_at(value.wideValue);
   value.longValue = 0;
   kind = UnsetKind;
 }

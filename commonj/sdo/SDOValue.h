@@ -36,7 +36,8 @@ class SDOValue {
     StringKind = 11
   };
 
-  // The stored value; texts, bytes and wide texts are owned by the SDOValue.
+  // The stored value; texts, bytes and wide texts are owned by the SDOValue (the pointers
+  // point into the value itself and stay valid until it changes or goes).
   union Data {
     bool boolValue;
     signed char byteValue;
@@ -119,12 +120,30 @@ class SDOValue {
   const char* getCString() const;
 
  private:
+  // The text, bytes or wide text of kinds 9 to 11 live here rather than in a separate
+  // allocation: one allocation less per value, and a reader reaches the characters (short
+  // texts sit in the string itself) without another dependent fetch. Which member is alive
+  // follows `kind`; constructors, copyFrom and release manage it.
+  union TextStorage {
+    TextStorage() {}
+    ~TextStorage() {}
+    std::string text;
+    std::u16string wide;
+  };
+
+  // Starts the narrow text or byte string of kinds 9 and 10 (kind unset before).
+  template <typename... Args>
+  void emplaceText(Args&&... args);
+  // Starts the wide text of kind 11 (kind unset before).
+  template <typename... Args>
+  void emplaceWide(Args&&... args);
   void copyFrom(const SDOValue& other);
   void release();
 
   Data value;
   ValueKind kind;
   mutable std::string* textCache = nullptr;
+  TextStorage storage;
 };
 
 }  // namespace commonj::sdo

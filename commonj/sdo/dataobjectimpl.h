@@ -207,6 +207,9 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
 
   // The container as a plain pointer (null for a root).
   DataObjectImpl* getContainerImpl() const { return containerObject; }
+  // The first value entry (null when there is none), without reading the entry itself: lets
+  // a scan over many elements fetch their entries ahead of use.
+  const rdo* firstEntry() const { return valueEntries.empty() ? nullptr : &valueEntries.front(); }
 
  private:
   using Entries = std::list<rdo>;

@@ -87,13 +87,44 @@ const PathRule& ruleFor(PathOperation operation) {
   return PathRules[0];
 }
 
-// A long list outgrows the caches: ask for an element's memory a few elements ahead of the
-// comparison that needs it.
-constexpr int PrefetchDistance = 8;
-void prefetchObject(const DataObjectImpl* object) {
+// A long list outgrows the caches, and reading an element's key takes three dependent
+// fetches: the element, its first value entry, and that entry's holder (the key's text sits
+// in the holder). A scan keeps all three in flight: while comparing element i it asks for
+// element i + 3d, for the entry of element i + 2d (fetched one stage before) and for the
+// holder of element i + d (whose entry was fetched one stage before that).
+constexpr int PrefetchDistance = 4;
+
+// The prefetch helpers are always inlined: a function whose only effect is a prefetch counts
+// as free of side effects for the compiler, which would then drop its calls altogether.
+
+[[gnu::always_inline]] inline void prefetchObject(const DataObjectImpl* object) {
   const char* bytes = reinterpret_cast<const char*>(object);
   for (size_t offset = 0; offset < sizeof(DataObjectImpl); offset += 64) {
     __builtin_prefetch(bytes + offset);
+  }
+}
+
+[[gnu::always_inline]] inline void prefetchAhead(const DataObjectListImpl& elements, int position,
+                                                 int count) {
+  const int object = position + 3 * PrefetchDistance;
+  const int entry = position + 2 * PrefetchDistance;
+  const int holder = position + PrefetchDistance;
+  if (object < count) prefetchObject(elements.elementAt(static_cast<unsigned int>(object)));
+  if (entry < count) {
+    const DataObjectImpl* element = elements.elementAt(static_cast<unsigned int>(entry));
+    const rdo* first = element != nullptr ? element->firstEntry() : nullptr;
+    if (first != nullptr) {
+      // The entry's index and holder may sit on either side of a cache line boundary.
+      __builtin_prefetch(&first->propertyIndex);
+      __builtin_prefetch(&first->holder);
+    }
+  }
+  if (holder < count) {
+    const DataObjectImpl* element = elements.elementAt(static_cast<unsigned int>(holder));
+    const rdo* first = element != nullptr ? element->firstEntry() : nullptr;
+    const DataObjectImpl* held =
+        first != nullptr ? static_cast<DataObjectImpl*>(first->holder) : nullptr;
+    if (held != nullptr) prefetchObject(held);
   }
 }
 
@@ -177,9 +208,7 @@ DataObjectImpl* resolveStep(DataObjectImpl* object, const SDOString& step, int* 
   const Type* lastType = nullptr;
   const Property* typeProperty = nullptr;
   for (int position = 0; position < count; ++position) {
-    if (position + PrefetchDistance < count) {
-      prefetchObject(elements.elementAt(static_cast<unsigned int>(position + PrefetchDistance)));
-    }
+    prefetchAhead(elements, position, count);
     DataObjectImpl* element = elements.elementAt(static_cast<unsigned int>(position));
     const TypeImpl& type = element->getTypeImpl();
     if (&type != lastType) {

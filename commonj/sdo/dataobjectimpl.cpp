@@ -1,5 +1,6 @@
 #include "commonj/sdo/dataobjectimpl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -145,6 +146,10 @@ DataObjectImpl::DataObjectImpl(DataFactory* factory, const Type& type)
       factoryRef(factory),
       firstOpenIndex(implOf(type).getPropertyCount()),
       userDataBlock(NoUserData) {
+  // One block for the usual few entries; value holders have no properties and get none.
+  if (!typeImpl->isDataType() && firstOpenIndex > 0) {
+    valueEntries.reserve(std::min<std::size_t>(firstOpenIndex, 8));
+  }
   if (typeImpl->isChangeSummaryType()) ownChangeSummary = new ChangeSummaryImpl(this);
   if (typeImpl->isSequencedType()) {
     // The object holds one count on its sequence; clients' pointers add theirs.
@@ -308,6 +313,11 @@ DataObjectImpl::Entries::iterator DataObjectImpl::findEntry(unsigned int propert
   return valueEntries.end();
 }
 
+void DataObjectImpl::eraseEntry(unsigned int propertyIndex) {
+  auto entry = findEntry(propertyIndex);
+  if (entry != valueEntries.end()) eraseEntry(entry);
+}
+
 void DataObjectImpl::eraseEntry(Entries::iterator entry) {
   const bool contained = !propertyAt(entry->propertyIndex).isReference();
   DataObjectImplPtr holder = entry->holder;
@@ -429,14 +439,16 @@ void DataObjectImpl::setSDOValue(unsigned int propertyIndex, const SDOValue& val
     entry = valueEntries.end();
   }
   if (entry != valueEntries.end() && entry->holder != nullptr) {
+    DataObjectImplPtr holder = entry->holder;
     noteChange(propertyIndex);
-    entry->holder->clearNull();
-    entry->holder->heldValue = value;
+    holder->clearNull();
+    holder->heldValue = value;
   } else {
     // No entry yet, or one left null by setDataObject: a new primitive value holder.
     DataObjectImplPtr holder = newHolder(SdoUri, dataType.c_str());
     noteChange(propertyIndex);
     holder->heldValue = value;
+    entry = findEntry(propertyIndex);
     if (entry != valueEntries.end()) {
       entry->holder = holder;
     } else {
@@ -837,7 +849,8 @@ void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value
     object->containerObject->releaseChild(object);
     entry = findEntry(propertyIndex);
   }
-  if (entry != valueEntries.end()) {
+  const bool hadEntry = entry != valueEntries.end();
+  if (hadEntry) {
     DataObjectImplPtr old = entry->holder;
     if (old != nullptr) {
       if (property.isReference()) {
@@ -851,7 +864,12 @@ void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value
       }
     }
     noteChange(property);
-    entry->holder = object;
+    entry = findEntry(propertyIndex);
+    if (entry != valueEntries.end()) {
+      entry->holder = object;
+    } else {
+      valueEntries.emplace_back(propertyIndex, object);
+    }
     if (old != nullptr && property.isReference()) forgetHolder(old);
   }
   if (object != nullptr) {
@@ -863,7 +881,7 @@ void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value
       noteCreation(object, this, property);
     }
   }
-  if (entry == valueEntries.end()) {
+  if (!hadEntry) {
     noteChange(property);
     valueEntries.emplace_back(propertyIndex, object);
   }
@@ -974,6 +992,7 @@ DataObjectListImpl& DataObjectImpl::listFor(const Property& property, unsigned i
   const Type& elementType = property.getType();
   holder->ownedList = new DataObjectListImpl(getDataFactory(), this, propertyIndex,
                                              elementType.getURI(), elementType.getName());
+  entry = findEntry(propertyIndex);
   if (entry != valueEntries.end()) {
     entry->holder = holder;
   } else {
@@ -1027,8 +1046,9 @@ void DataObjectImpl::setNull(unsigned int propertyIndex) {
       propertyIndex, "Setting a list to null is not supported:", SDO_QUOTED("setNull"), "setNull");
   auto entry = findEntry(propertyIndex);
   if (entry != valueEntries.end() && entry->holder != nullptr && property.getType().isDataType()) {
+    DataObjectImplPtr holder = entry->holder;
     noteChange(propertyIndex);
-    entry->holder->setNull();
+    holder->setNull();
     return;
   }
   // The null marker goes on a holder of the property's own type; an object value is released
@@ -1160,7 +1180,7 @@ void DataObjectImpl::releaseProperty(unsigned int propertyIndex, bool dropOpenPr
     DataObjectImplPtr holder = entry->holder;
     if (holder == nullptr) {
       noteChange(propertyIndex);
-      eraseEntry(entry);
+      eraseEntry(propertyIndex);
     } else if (property.getType().isDataType() || property.isContainment()) {
       holder->dropReferrers();
       if (many) {
@@ -1170,17 +1190,16 @@ void DataObjectImpl::releaseProperty(unsigned int propertyIndex, bool dropOpenPr
         // The old value is saved while the entry still holds it.
         noteChange(propertyIndex);
         holder->noteDeletion();
-        eraseEntry(entry);
+        eraseEntry(propertyIndex);
       }
     } else {  // a reference
       noteChange(propertyIndex);
       if (!many) holder->removeReferrer(this, property);
-      eraseEntry(entry);
+      eraseEntry(propertyIndex);
     }
   }
   if (dropOpenProperty && typeImpl->isOpenType() && propertyIndex >= firstOpenIndex) {
-    entry = findEntry(propertyIndex);
-    if (entry != valueEntries.end()) eraseEntry(entry);
+    eraseEntry(propertyIndex);
     removeOpenProperty(propertyIndex);
   }
 }

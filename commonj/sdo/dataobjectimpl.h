@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commonj/sdo/DataFactory.h"
 #include "commonj/sdo/DataObject.h"
@@ -212,7 +213,10 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
   const rdo* firstEntry() const { return valueEntries.empty() ? nullptr : &valueEntries.front(); }
 
  private:
-  using Entries = std::list<rdo>;
+  // Contiguous, reserved once for the type's properties: no allocation per entry. Insertion and
+  // erasure move later entries, so no iterator or reference into it is held across a call
+  // that may add or remove entries (change logging, referrer and container updates).
+  using Entries = std::vector<rdo>;
   struct Referrer {
     DataObject* object;
     const Property* property;
@@ -226,6 +230,8 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
                                const char* manyFunction, const char* readOnlyFunction);
   // Erases an entry; a holder that this object contained loses its container.
   void eraseEntry(Entries::iterator entry);
+  // Erases the entry of propertyIndex, if any, looked up afresh.
+  void eraseEntry(unsigned int propertyIndex);
   // Clears the container of a holder that left a reference entry, unless this object still
   // contains it through another property.
   void forgetHolder(DataObjectImpl* holder);

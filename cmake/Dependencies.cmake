@@ -12,4 +12,7 @@ if(DIAGNOSER_TESTS)
 endif()
 if(DIAGNOSER_BENCH)
   find_package(benchmark REQUIRED)
+  # The peers the model is measured against.
+  find_package(pugixml REQUIRED)
+  find_package(nlohmann_json REQUIRED)
 endif()

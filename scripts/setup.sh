@@ -9,6 +9,12 @@ shift
 packages=(build-essential cmake pkg-config gsoap libgsoap-dev libssl-dev openssl
           libpoco-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev tinyproxy
           procps)
+# The benchmarks' peers and the plot of their results, only for a benchmark build.
+for option in "$@"; do
+  if [[ $option =~ ^-DDIAGNOSER_BENCH(:BOOL)?=(ON|on|1|TRUE|true|YES|yes)$ ]]; then
+    packages+=(libpugixml-dev nlohmann-json3-dev python3-matplotlib)
+  fi
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -172,8 +172,8 @@ void BM_Process(benchmark::State& state) {
   state.counters["bare_peak_kib"] = percentile(barePeak, 0.5);
 }
 
-BENCHMARK(BM_Exchange)->Iterations(400)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Process)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Exchange)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Process)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

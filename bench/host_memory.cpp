@@ -72,11 +72,11 @@ int main(int argc, char** argv) {
   auto getInstance =
       reinterpret_cast<GetDiagnoserInstanceFunction>(dlsym(handle, "GetDiagnoserInstance"));
   Diagnoser* instance = getInstance != nullptr ? getInstance() : nullptr;
+  const long afterLoad = peakKib();
   if (instance == nullptr || !instance->Start()) {
     std::fprintf(stderr, "host_memory: the diagnosis cannot be started\n");
     return 69;
   }
-  const long afterLoad = peakKib();
   const auto deadline = std::chrono::steady_clock::now() + DiagnosisLimit;
   while (instance->GetState() <= Diagnoser::StateRunning &&
          std::chrono::steady_clock::now() < deadline)

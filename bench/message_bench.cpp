@@ -7,7 +7,7 @@
 // Counters, per item: build_ns, teardown_ns, lookup_ns (CPU time of the thread), bytes and
 // blocks (the heap held by one built message, from the counting allocator). The model's build
 // creates the factory and defines the three types as every query does, so at 10 items their
-// cost is a visible part of the figure.
+// cost is a visible part of the figure. Sizes: 10, 1,000, 10,000 and 100,000 items.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -210,7 +210,8 @@ void BM_Lookup(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(10)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  benchmark->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(
+      benchmark::kMicrosecond);
 }
 
 BENCHMARK_TEMPLATE(BM_BuildTeardown, Model)->Apply(sizes);

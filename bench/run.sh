@@ -19,12 +19,14 @@ run() {
   echo "== $name" >&2
   "$build/bench/$name" --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@" >&2
 }
+# First, as it is quick: it fails when the diagnosis does not reach the service (something
+# else answering on port 80, where the library's built-in endpoint points, for instance).
+echo "== host_memory" >&2
+"$build/bench/host_memory" | tee "$out/host_memory.txt" >&2
 # Repeated three times; the report takes the medians.
 run message_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 run open_properties_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 run exchange_bench
-echo "== host_memory" >&2
-"$build/bench/host_memory" | tee "$out/host_memory.txt" >&2
 cat /proc/loadavg >"$out/load-after"
 nproc >"$out/cores"
 

@@ -86,10 +86,7 @@ std::string httpGet(int port, const std::string& target) {
   return answer;
 }
 
-std::string generatedWsdl() {
-  return readFile(buildDir() +
-                  "/generated/ws/soap/CommonLarkExport1_USCORECommonLarkHttpBinding.wsdl");
-}
+std::string generatedWsdl() { return readFile(CONTRACT_WSDL); }
 
 // The generated WSDL with its service location replaced, as the service should serve it.
 std::string wsdlAt(const std::string& location) {
@@ -214,8 +211,7 @@ TEST_P(NodeSoapServerTest, AnswersDiagnoserQuery) {
   const SoapServerCase& c = GetParam();
   ServiceProcess server(ServiceProcess::CommandLine{
       {"/usr/bin/env", "NODE_PATH=" + modules, "node", INTEROP_SOURCE_DIR "/soap_server.js",
-       buildDir() + "/generated/ws/soap/CommonLarkExport1_USCORECommonLarkHttpBinding.wsdl",
-       "/LARK/Skiff/Services", "27", BuiltInUserName, c.password}});
+       CONTRACT_WSDL, "/LARK/Skiff/Services", "27", BuiltInUserName, c.password}});
   TempDir dir;
   const std::string endpoint =
       "http://127.0.0.1:" + std::to_string(server.port()) + "/LARK/Skiff/Services";

@@ -142,14 +142,12 @@ TEST_F(InstallTest, DebianPackageHoldsTheProductAndItsContentsRun) {
   const fs::path unpacked = root_ / "unpacked";
   ASSERT_EQ(Shell("dpkg-deb -x " + Quoted(deb) + " " + Quoted(unpacked)), 0) << output_;
   const fs::path usr = unpacked / "usr";
-  for (const char* file :
+  const fs::path wsdl = fs::path("share/diagnoser") / fs::path(CONTRACT_WSDL).filename();
+  for (const fs::path file :
        {"lib/libDiagnoser.so", "include/diagnoser/Diagnoser.h",
-        "lib/cmake/Diagnoser/DiagnoserConfig.cmake", "bin/diagnoser", "bin/expiration-service",
-        "share/diagnoser/CommonLarkExport1_USCORECommonLarkHttpBinding.wsdl"})
+        "lib/cmake/Diagnoser/DiagnoserConfig.cmake", "bin/diagnoser", "bin/expiration-service"})
     EXPECT_TRUE(fs::is_regular_file(usr / file)) << file;
-  EXPECT_EQ(ReadFile(usr / "share/diagnoser/CommonLarkExport1_USCORECommonLarkHttpBinding.wsdl"),
-            ReadFile(fs::path(build) /
-                     "generated/ws/soap/CommonLarkExport1_USCORECommonLarkHttpBinding.wsdl"));
+  EXPECT_EQ(ReadFile(usr / wsdl), ReadFile(CONTRACT_WSDL)) << wsdl;
 
   ExpectToolEndsAtAccountCheck(usr / "bin" / "diagnoser",
                                " --library " + Quoted(usr / "lib" / "libDiagnoser.so"));

@@ -64,8 +64,10 @@ int runCommand(const std::vector<std::string>& argv, std::string& out, std::stri
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// One HTTP GET on loopback; returns the whole answer, header and body.
-std::string httpGet(int port, const std::string& target) {
+// One HTTP GET on loopback, naming `host` (default: the address itself) in its Host header;
+// returns the whole answer, header and body.
+std::string httpGet(int port, const std::string& target, std::string host = {}) {
+  if (host.empty()) host = "127.0.0.1:" + std::to_string(port);
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -73,9 +75,8 @@ std::string httpGet(int port, const std::string& target) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   std::string answer;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-    const std::string request = "GET " + target +
-                                " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                                "\r\nConnection: close\r\n\r\n";
+    const std::string request =
+        "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
     if (::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
       char buffer[4096];
       ssize_t n;
@@ -118,6 +119,35 @@ TEST(ServedWsdlTest, AnyPathWithWsdlQueryGetsTheGeneratedContractAtTheServicesAd
   // Other GET requests keep the runtime's refusal.
   EXPECT_EQ(httpGet(service.port(), "/lark").rfind("HTTP/1.1 405 ", 0), 0u);
   EXPECT_EQ(httpGet(service.port(), "/lark?wsdl=1").rfind("HTTP/1.1 405 ", 0), 0u);
+  EXPECT_EQ(service.stop(), 0);
+}
+
+// The location the WSDL served for `target` (with `host` in the request) names.
+std::string servedLocation(int port, const std::string& target, const std::string& host) {
+  const std::string answer = httpGet(port, target, host);
+  const std::string attribute = ":address location=\"";
+  std::size_t start = answer.find(attribute);
+  if (start == std::string::npos) return "(none in: " + answer + ")";
+  start += attribute.size();
+  return answer.substr(start, answer.find('"', start) - start);
+}
+
+TEST(ServedWsdlTest, WildcardListenAddressNamesTheHostTheRequestNamedWhenItIsPlain) {
+  ServiceProcess service({"--listen", "0.0.0.0:0", "--days", "30"});
+  const std::string port = std::to_string(service.port());
+  struct Case {
+    std::string target;
+    std::string host;
+    std::string location;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"/lark?wsdl", "vpn.example.com:8080", "http://vpn.example.com:8080/lark"},
+           {"/?wsdl", "[::1]:" + port, "http://[::1]:" + port + "/"},
+           // A Host header unfit for a URL, or a path with markup, stays out of the XML.
+           {"/lark?wsdl", "a\"<b>", "http://localhost:" + port + "/lark"},
+           {"/a\"<b>&?wsdl", "127.0.0.1:" + port,
+            "http://127.0.0.1:" + port + "/a&quot;&lt;b&gt;&amp;"}})
+    EXPECT_EQ(servedLocation(service.port(), c.target, c.host), c.location) << c.host << c.target;
   EXPECT_EQ(service.stop(), 0);
 }
 

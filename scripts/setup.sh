@@ -8,7 +8,7 @@ shift
 
 packages=(build-essential cmake pkg-config gsoap libgsoap-dev libssl-dev openssl
           libpoco-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev tinyproxy
-          procps)
+          procps python3-zeep dpkg-dev)
 # The benchmarks' peers and the plot of their results, only for a benchmark build.
 for option in "$@"; do
   if [[ $option =~ ^-DDIAGNOSER_BENCH(:BOOL)?=(ON|on|1|TRUE|true|YES|yes)$ ]]; then
@@ -19,11 +19,23 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# Node.js and npm for the interop tests' `soap` service: Debian's, unless the machine has them.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q >&2
   apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+fi
+
+# The npm package `soap`, at the version the lock file pins, for the interop tests.
+interop=$build/interop
+mkdir -p "$interop"
+cp "$root/tests/interop/package.json" "$root/tests/interop/package-lock.json" "$interop/"
+if ! cmp -s "$interop/package-lock.json" "$interop/installed-lock.json"; then
+  (cd "$interop" && npm ci --no-audit --no-fund >&2)
+  cp "$interop/package-lock.json" "$interop/installed-lock.json"
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

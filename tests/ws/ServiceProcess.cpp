@@ -49,8 +49,16 @@ std::string makeTempDir() {
   return pattern;
 }
 
-ServiceProcess::ServiceProcess(const std::vector<std::string>& arguments) {
-  std::string path = servicePath();
+ServiceProcess::ServiceProcess(const std::vector<std::string>& arguments)
+    : ServiceProcess([&arguments] {
+        CommandLine command{{servicePath(), "--listen", "127.0.0.1:0"}};
+        command.argv.insert(command.argv.end(), arguments.begin(), arguments.end());
+        return command;
+      }()) {}
+
+ServiceProcess::ServiceProcess(CommandLine commandLine) {
+  std::vector<std::string>& argv = commandLine.argv;
+  const std::string path = argv.at(0);
   char logTemplate[] = "/tmp/expiration-service-log-XXXXXX";
   int logFd = mkstemp(logTemplate);
   if (logFd < 0) throw std::runtime_error("cannot create the service's log file");
@@ -58,8 +66,6 @@ ServiceProcess::ServiceProcess(const std::vector<std::string>& arguments) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("cannot create a pipe");
 
-  std::vector<std::string> argv = {path, "--listen", "127.0.0.1:0"};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<char*> raw;
   for (std::string& argument : argv) raw.push_back(&argument[0]);
   raw.push_back(nullptr);

@@ -15,6 +15,12 @@ class ServiceProcess {
   // with "--listen 127.0.0.1:0" and `arguments`, and reads the port from its
   // first stdout line. Throws std::runtime_error when it does not come up.
   explicit ServiceProcess(const std::vector<std::string>& arguments);
+  // Any other service program: `commandLine` (the program's path first) runs as
+  // given, with the same port line, log and stop.
+  struct CommandLine {
+    std::vector<std::string> argv;
+  };
+  explicit ServiceProcess(CommandLine commandLine);
   ~ServiceProcess();
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;

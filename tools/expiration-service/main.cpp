@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "ExpirationService.h"
+#include "Wsdl.h"
 #include "ws/LarkAuthPlugin.h"
 #include "ws/soap/soapH.h"
 
@@ -43,6 +44,8 @@ constexpr char Usage[] =
     "  --timeout SECONDS       send and receive time-out per connection (default 10)\n"
     "  --help                  show this text\n"
     "\n"
+    "GET <any path>?wsdl answers the service's WSDL (text/xml), its location\n"
+    "rewritten to this service's address and the requested path.\n"
     "Day texts are sent verbatim, so any text (\"30\", \"-1\", \"abc\") can be answered.\n"
     "One line per request goes to stderr: time, peer, account, outcome.\n"
     "SIGINT or SIGTERM stops the service once running requests have ended.\n";
@@ -244,6 +247,8 @@ int main(int argc, char** argv) {
                                          : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
   std::printf("%d\n", port);
   std::fflush(stdout);
+  const expiration::ListenAddress listenAddress{tls, options.host, port};
+  expiration::installWsdl(master, listenAddress);
 
   while (!stopRequested) {
     if (!soap_valid_socket(soap_accept(master))) continue;  // time-out, signal or failed accept

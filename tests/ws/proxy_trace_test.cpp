@@ -153,6 +153,10 @@ const AuthResultCase AuthResultCases[] = {
     {"Failed", "x-auth-result: FAILED\r\n", SOAP_PLUGIN_ERROR},
     {"Empty", "x-auth-result: \r\n", SOAP_PLUGIN_ERROR},
     {"LongerValue", "x-auth-result: OKAY\r\n", SOAP_PLUGIN_ERROR},
+    // The header's name in any case is the same header.
+    {"MixedCaseNameFailed", "X-Auth-Result: FAILED\r\n", SOAP_PLUGIN_ERROR},
+    {"CapitalNameFailed", "X-AUTH-RESULT: FAILED\r\n", SOAP_PLUGIN_ERROR},
+    {"MixedCaseNameOk", "X-Auth-Result: OK\r\n", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AuthResultTest, testing::ValuesIn(AuthResultCases),

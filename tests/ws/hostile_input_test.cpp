@@ -63,6 +63,18 @@ std::string answerWith(const std::string& inside, const std::string& extraHeader
       extraHeaders);
 }
 
+// An answer of exactly `length` bytes, HTTP header included: answerWith() padded by a comment.
+std::string answerOfLength(std::size_t length) {
+  std::size_t padding = 0;
+  std::string reply;
+  for (int round = 0; round < 3; ++round) {
+    reply = answerWith("<!--" + std::string(padding, 'x') + "-->");
+    padding += length - reply.size();
+  }
+  EXPECT_EQ(reply.size(), length);
+  return reply;
+}
+
 std::string bigAnswer(std::size_t bytes) {
   return "<ns1:operationResponse><output><map><item><key>k</key><value>" + std::string(bytes, 'x') +
          "</value></item></map></output></ns1:operationResponse>";
@@ -151,6 +163,7 @@ const HostileCase HostileCases[] = {
     {"LowerCaseDoctype", answerWith("<!doctype x>"), SOAP_SYNTAX_ERROR},
     // An answer without HTTP header is guarded as well, also when it fits in one read.
     {"BareAnswerWithDoctype", EntityExpansion, SOAP_SYNTAX_ERROR},
+    {"OneByteLongerThanAllowed", answerOfLength(MaxAnswerLength + 1)},
     {"BareAnswerTooDeep", wstest::soapEnvelope(nested(InputGuardMaxDepth)), SOAP_LEVEL},
 };
 
@@ -218,6 +231,7 @@ const ValidCase ValidCases[] = {
      wstest::httpResponse(
          200, wstest::soapEnvelope(manyNamespaces(InputGuardMaxNamespaces - EnvelopeNamespaces))),
      "[[expirationDate=null:null]]"},
+    {"LongestAllowed", answerOfLength(MaxAnswerLength), Days30},
     // Deep, and longer than the runtime's first read: the part of the body that first read
     // held is counted once.
     {"DeepPastTheFirstRead",

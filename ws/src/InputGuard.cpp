@@ -273,11 +273,14 @@ int guardParse(struct soap* soap) {
   return rc;
 }
 
-// An answer without header that fitted in the first buffer is judged at its end.
+// An answer without header that fitted in the first buffer is judged at its end. An answer the
+// runtime cut at its length limit ends as the runtime ends one cut elsewhere: the runtime would
+// read what it got as the whole answer when the cut falls inside a comment.
 int guardPrepareFinalRecv(struct soap* soap) {
   InputGuardData* data = lookupGuard(soap);
   if (data == nullptr) return SOAP_PLUGIN_ERROR;
   if (data->body == BodyState::Undecided && data->firstResult != SOAP_OK) return data->firstResult;
+  if (soap->recv_maxlength != 0 && soap->count > soap->recv_maxlength) return SOAP_EOF;
   return data->savedPrepareFinalRecv ? data->savedPrepareFinalRecv(soap) : SOAP_OK;
 }
 

@@ -1,5 +1,6 @@
 #include "ws/LarkAuthPlugin.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -189,8 +190,9 @@ int authFilterSend(struct soap* soap, const char** bytes, std::size_t* length) {
     if ((soap->mode & SOAP_IO_LENGTH) && endsWith(data->currentMessage, LineEnd, 2))
       data->currentMessage.resize(data->currentMessage.size() - 2);
   } else {
+    const std::size_t kept = std::min(*length, EnvelopeEndLength);
     try {
-      data->sentTail.append(*bytes, *length);
+      data->sentTail.append(*bytes + *length - kept, kept);
     } catch (const std::bad_alloc&) {
       return SOAP_EOM;
     }

@@ -8,6 +8,9 @@
 
 #include "ws/soap/soapH.h"
 
+// Largest answer read, HTTP header included; a longer one ends the call.
+inline constexpr unsigned int MaxAnswerLength = 4u << 20;
+
 // Owns one runtime context with the authentication plugin registered.
 class CommonLarkExport1_USCORECommonLarkHttpBinding {
  public:

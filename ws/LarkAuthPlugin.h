@@ -4,8 +4,11 @@
 // On every request it adds "x-ws-username", "x-ws-nonce", "x-ws-created" and
 // "x-ws-password" right after "SOAPAction", replaces the "User-Agent" value
 // with "Tarn Framework" and leaves out "Accept-Encoding" (answers are never
-// compressed). It rejects an answer whose "x-auth-result" header is present
-// and not "OK", and keeps a copy of the last envelope sent for the proxy's trace.
+// compressed). The request's body is exactly the envelope: the CR LF the
+// runtime writes after the envelope's end tag is left out, from the counted
+// Content-Length as well as from the wire. It rejects an answer whose
+// "x-auth-result" header is present and not "OK", and keeps a copy of the last
+// envelope sent for the proxy's trace.
 #ifndef WS_LARKAUTHPLUGIN_H
 #define WS_LARKAUTHPLUGIN_H
 
@@ -36,6 +39,7 @@ struct LarkAuthData {
   int (*savedPrepareInitSend)(struct soap*);
   int (*savedPrepareInitRecv)(struct soap*);
   int (*savedPrepareSend)(struct soap*, const char*, std::size_t);
+  int (*savedFilterSend)(struct soap*, const char**, std::size_t*);
   // Creation time stamp sent as "x-ws-created"; at most 31 characters.
   char created[32];
   // Sent as "x-ws-username"; not owned.
@@ -49,6 +53,8 @@ struct LarkAuthData {
   // Set when the answer's "x-auth-result" was not "OK"; the binding clears it
   // before each call and reports the plugin error after the exchange.
   bool rejected;
+  // The last bytes written, as far as the envelope's end tag is long.
+  std::string sentTail;
 };
 
 // Returns the record registered on `soap`, or null when there is none.
@@ -70,13 +76,16 @@ int registerLarkAuth(struct soap* soap, struct soap_plugin* plugin, void* arg);
 // no record. authPostHeader replaces fposthdr, authParseHeader fparsehdr;
 // authPrepareInitSend (fprepareinitsend) empties currentMessage,
 // authPrepareSend (fpreparesend) appends to it and authPrepareInitRecv
-// (fprepareinitrecv) moves it, when not empty, into lastMessage. Saved hooks
-// are chained.
+// (fprepareinitrecv) moves it, when not empty, into lastMessage.
+// authFilterSend (ffiltersend) drops the CR LF written on its own right after
+// the envelope's end tag, in the counting pass (from currentMessage as well)
+// and in the sending. Saved hooks are chained.
 int authPostHeader(struct soap* soap, const char* key, const char* value);
 int authParseHeader(struct soap* soap, const char* key, const char* value);
 int authPrepareInitSend(struct soap* soap);
 int authPrepareInitRecv(struct soap* soap);
 int authPrepareSend(struct soap* soap, const char* bytes, std::size_t length);
+int authFilterSend(struct soap* soap, const char** bytes, std::size_t* length);
 
 // Copy hook: gives `dst` its own copy of the source record. Returns 0, or 20
 // when it cannot be allocated.

@@ -22,6 +22,15 @@ extern const char* const ContextStateNames[ContextStateNameCount];
 inline constexpr std::size_t SoapErrorNameCount = 54;
 extern const char* const SoapErrorNames[SoapErrorNameCount];
 
+// The runtime's transfer time-out for the given send and receive time-outs:
+// the longer of the two in whole seconds (microseconds rounded up; the runtime
+// never ends a transfer on a negative value), 0 (none) when both are 0. The
+// runtime bounds each whole sending and each whole receiving by it: it checks
+// the bound after every write or read, so a peer that trickles ends the
+// exchange at most the transfer time-out, 1 s (it counts whole seconds) and
+// one send or receive time-out after the sending or receiving began.
+int overallTimeout(int sendTimeout, int recvTimeout);
+
 // One runtime context with the authentication plugin per object.
 class WSProxy : public CommonLarkExport1_USCORECommonLarkHttpBinding {
  public:
@@ -33,9 +42,10 @@ class WSProxy : public CommonLarkExport1_USCORECommonLarkHttpBinding {
   };
 
   // Stores `value` unchanged in the time-out named by `option` (positive:
-  // seconds, negative: microseconds, 0: no limit). Throws Poco::Exception
-  // "Unsupported option" with code 0 for any other option, changing nothing.
-  // Without a runtime context the value is dropped.
+  // seconds, negative: microseconds, 0: no limit), and the overallTimeout of
+  // the send and receive time-outs as the runtime's transfer time-out. Throws
+  // Poco::Exception "Unsupported option" with code 0 for any other option,
+  // changing nothing. Without a runtime context the value is dropped.
   void setOption(std::int32_t option, std::int32_t value);
 
   // Stores `endpoint` (null: the operation's default endpoint is used) and

@@ -3,6 +3,8 @@
 // through the user's proxy read from the emulated registry.
 #include <gtest/gtest.h>
 
+#include <Poco/Exception.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -197,6 +199,28 @@ TEST_F(QueryTest, FailedDirectCallAndFailedProxyEndWithoutOutcome) {
       [](const CapturedRequest&) { return wstest::httpResponse(404, "<html>gone</html>"); });
   SetProxy("127.0.0.1:" + std::to_string(wstest::freeLoopbackPort()));
   EXPECT_EQ(Query(service.endpoint()), NoOutcome);
+}
+
+TEST_F(QueryTest, BothAttemptsApplyTheQueryTimeoutsEachInItsPlace) {
+  // Nothing listens on either port: both attempts fail at once, each showing its trace.
+  const std::string endpoint =
+      "http://127.0.0.1:" + std::to_string(wstest::freeLoopbackPort()) + "/lark";
+  SetProxy("127.0.0.1:" + std::to_string(wstest::freeLoopbackPort()));
+  std::vector<std::string> steps;
+  std::vector<std::string> traces;
+  QueryExpiration(&instance_, endpoint.c_str(), "alice", "CORP",
+                  [&](const char* step, const std::exception& error) {
+                    steps.push_back(step);
+                    const auto* failure = dynamic_cast<const Poco::Exception*>(&error);
+                    traces.push_back(failure != nullptr ? failure->message() : error.what());
+                  });
+  // Then reading the missing answer fails too.
+  ASSERT_EQ(steps, (std::vector<std::string>{"direct call", "call through the proxy", "query"}));
+  for (const std::string& trace : {traces[0], traces[1]}) {
+    EXPECT_NE(trace.find(", recv_timeout = 30, send_timeout = 10, connect_timeout = 10\r\n"),
+              std::string::npos)
+        << trace;
+  }
 }
 
 TEST_F(QueryTest, FailedDirectCallIsRetriedThroughTinyproxy) {

@@ -160,8 +160,14 @@ void RawHttpServer::handle(int fd) {
     }
     return;
   }
+  if (mode_ == Mode::Trickle) {
+    for (char c : reply_) {
+      if (stop_ || send(fd, &c, 1, MSG_NOSIGNAL) != 1) return;
+      poll(nullptr, 0, TrickleMillis);
+    }
+  }
   std::size_t sent = 0;
-  while (sent < reply_.size()) {
+  while (mode_ == Mode::Answer && sent < reply_.size()) {
     ssize_t n = send(fd, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) return;
     sent += static_cast<std::size_t>(n);

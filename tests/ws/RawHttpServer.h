@@ -30,9 +30,11 @@ std::string rawExchange(int port, const std::string& request);
 class RawHttpServer {
  public:
   enum class Mode {
-    Answer,      // read the request, send the reply, close
-    NeverAnswer  // read the request, then hold the connection open until stopped
+    Answer,       // read the request, send the reply, close
+    NeverAnswer,  // read the request, then hold the connection open until stopped
+    Trickle       // read the request, then send the reply one byte every TrickleMillis
   };
+  static constexpr int TrickleMillis = 100;
 
   explicit RawHttpServer(std::string reply, Mode mode = Mode::Answer);
   ~RawHttpServer();

@@ -44,8 +44,8 @@ TEST(EnvelopeWriteTest, EnvelopeHasTheTableNamespacesAndNoHeaderOrEncodingStyle)
       "\"><SOAP-ENV:Body><ns1:operation><input><map><item><key>domainName</key><value>CORP</"
       "value><type>string</type></item></map></input></ns1:operation></SOAP-ENV:Body></"
       "SOAP-ENV:Envelope>";
-  // The runtime in use ends the message with CR LF after the envelope.
-  EXPECT_EQ(sentBody(request.get()), expected + "\r\n");
+  // Nothing follows the envelope.
+  EXPECT_EQ(sentBody(request.get()), expected);
 }
 
 struct WriteCase {
@@ -120,6 +120,11 @@ TEST(EnvelopeWriteTest, LastMessageIsTheEnvelopeSentAndSurvivesAFailedConnect) {
   ASSERT_EQ(binding.sendOperation(first.get(), &response, "a", nullptr), SOAP_OK);
   std::string sent = server.body();
   EXPECT_EQ(lookupLarkAuth(binding.soap)->lastMessage, sent);
+  // The body, the counted length and the record are exactly the envelope.
+  EXPECT_EQ(sent.substr(sent.size() - 20), "</SOAP-ENV:Envelope>");
+  EXPECT_NE(server.header().find("\r\nContent-Length: " + std::to_string(sent.size()) + "\r\n"),
+            std::string::npos)
+      << server.header();
 
   // A call that fails before reception keeps the previous envelope.
   int closedPort = wstest::RawHttpServer("").port();

@@ -181,6 +181,23 @@ TEST_F(InvokerTest, TimeoutsReachTheRuntimeAndZeroKeepsItsDefault) {
               std::string::npos)
         << error.message();
   }
+  // Three different values, each in its own place, through both ways of calling.
+  for (bool viaProxy : {false, true}) {
+    DataObjectPtr response;
+    const std::string endpoint = silent.endpoint();
+    try {
+      if (viaProxy) {
+        invoker_.invokeViaProxy(endpoint.c_str(), Action, request_, response, nullptr, 7, 5, 1);
+      } else {
+        invoker_.invoke(endpoint.c_str(), Action, request_, response, nullptr, 7, 5, 1);
+      }
+      ADD_FAILURE() << "no time-out";
+    } catch (const Poco::Exception& error) {
+      EXPECT_NE(error.message().find("recv_timeout = 1, send_timeout = 5, connect_timeout = 7"),
+                std::string::npos)
+          << error.message();
+    }
+  }
 
   const std::string refused = "http://127.0.0.1:" + std::to_string(wstest::freeLoopbackPort());
   DataObjectPtr response;

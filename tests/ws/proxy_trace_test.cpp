@@ -4,6 +4,7 @@
 #include <Poco/Exception.h>
 
 #include <chrono>
+#include <limits>
 #include <regex>
 #include <string>
 
@@ -152,6 +153,10 @@ const AuthResultCase AuthResultCases[] = {
     {"Failed", "x-auth-result: FAILED\r\n", SOAP_PLUGIN_ERROR},
     {"Empty", "x-auth-result: \r\n", SOAP_PLUGIN_ERROR},
     {"LongerValue", "x-auth-result: OKAY\r\n", SOAP_PLUGIN_ERROR},
+    // The header's name in any case is the same header.
+    {"MixedCaseNameFailed", "X-Auth-Result: FAILED\r\n", SOAP_PLUGIN_ERROR},
+    {"CapitalNameFailed", "X-AUTH-RESULT: FAILED\r\n", SOAP_PLUGIN_ERROR},
+    {"MixedCaseNameOk", "X-Auth-Result: OK\r\n", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, AuthResultTest, testing::ValuesIn(AuthResultCases),
@@ -216,6 +221,50 @@ TEST(ProxyTraceTest, SilentServerEndsTheCallAtTheReceiveTimeout) {
   // Bounded by the time-out, not by the silent peer (which never answers).
   EXPECT_LT(elapsed, std::chrono::seconds(10));
 }
+
+TEST(ProxyTraceTest, TricklingAnswerEndsAtTheTransferBound) {
+  // One byte every 100 ms: no single read waits long, the whole answer would take about a minute.
+  RawHttpServer server(OkAnswer + std::string(500, ' '), RawHttpServer::Mode::Trickle);
+  WSProxy proxy;
+  proxy.setOption(WSProxy::SendTimeoutOption, 1);
+  proxy.setOption(WSProxy::RecvTimeoutOption, 2);
+  ASSERT_EQ(proxy.soap->transfer_timeout, 2);
+  auto start = std::chrono::steady_clock::now();
+  Outcome outcome = callProxy(server.endpoint().c_str(), "a", &proxy);
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  // Cut off in the header, the runtime reports the status line's 200; in the body, end of file.
+  EXPECT_NE(outcome.code, SOAP_OK);
+  // The bound: transfer time-out 2 s, 1 s of the runtime's whole-second clock and one receive
+  // time-out of 2 s, 5 s in all; the rest is room for a loaded machine.
+  EXPECT_GE(elapsed, std::chrono::seconds(2));
+  EXPECT_LT(elapsed, std::chrono::seconds(5 + 10));
+}
+
+struct TransferCase {
+  int sendTimeout;
+  int recvTimeout;
+  int transferTimeout;
+};
+
+class TransferTimeoutTest : public testing::TestWithParam<TransferCase> {};
+
+TEST_P(TransferTimeoutTest, IsTheLongerOfSendAndReceiveInWholeSeconds) {
+  WSProxy proxy;
+  proxy.setOption(WSProxy::SendTimeoutOption, GetParam().sendTimeout);
+  proxy.setOption(WSProxy::RecvTimeoutOption, GetParam().recvTimeout);
+  proxy.setOption(WSProxy::ConnectTimeoutOption, 100);
+  EXPECT_EQ(proxy.soap->transfer_timeout, GetParam().transferTimeout);
+  EXPECT_EQ(tarn::ws::overallTimeout(GetParam().sendTimeout, GetParam().recvTimeout),
+            GetParam().transferTimeout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timeouts, TransferTimeoutTest,
+                         testing::Values(TransferCase{0, 0, 0}, TransferCase{10, 30, 30},
+                                         TransferCase{30, 10, 30}, TransferCase{0, 30, 30},
+                                         TransferCase{10, 0, 10}, TransferCase{-1, 0, 1},
+                                         TransferCase{-1000000, 0, 1}, TransferCase{-1000001, 0, 2},
+                                         TransferCase{0, -2500000, 3}, TransferCase{-2500000, 2, 3},
+                                         TransferCase{std::numeric_limits<int>::min(), 0, 2148}));
 
 TEST(ProxyTraceTest, ContextDescriptionWithoutError) {
   WSProxy proxy;

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Largest answer read, HTTP header included.
-constexpr unsigned int MaxAnswerLength = 4u << 20;
-
 // Seed of the nonce generator: the performance counter's two halves added
 // modulo 2^32, or the tick count when the counter cannot be read.
 unsigned int nonceSeed() {

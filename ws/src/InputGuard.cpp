@@ -9,19 +9,38 @@ namespace {
 // Where the scan stands between two received chunks.
 enum class ScanState {
   Text,
-  Slash,
-  Open,
-  OpenBang,
+  Open,             // after "<"
+  OpenBang,         // after "<!"
+  CommentOpen,      // after "<!-"
+  Comment,          // inside "<!--" ... "-->"
+  CdataOpen,        // inside the "[CDATA[" of "<![CDATA["
+  Cdata,            // inside "<![CDATA[" ... "]]>"
+  Instruction,      // inside "<?" ... "?>"
   TagName,          // the name of a start tag
   TagSpace,         // between the attributes of a start tag
+  TagSlash,         // after a "/" in a start tag
   AttributeName,    // counted when it starts
   AttributeEquals,  // between an attribute's name and its quoted value
   AttributeValue,   // up to the closing quote
 };
 
+// Which bytes of an answer are the document. The runtime shows the guard the first buffer it
+// reads before it knows whether an HTTP header starts it, then the header's buffers, then the
+// body again from its first byte; an answer without HTTP header is shown once.
+enum class BodyState {
+  First,      // nothing seen yet
+  Undecided,  // the first buffer was scanned, no header has been parsed
+  Header,     // the runtime is parsing the HTTP header
+  Body,       // the document, from its first byte
+};
+
 struct InputGuardData {
   int (*savedPrepareInitRecv)(struct soap*);
   int (*savedPrepareRecv)(struct soap*, const char*, std::size_t);
+  int (*savedPrepareFinalRecv)(struct soap*);
+  int (*savedParse)(struct soap*);
+  BodyState body;
+  int firstResult;  // the verdict on the first buffer while it may still be a header
   ScanState state;
   int depth;
   int attributes;      // of the start tag being read
@@ -29,18 +48,28 @@ struct InputGuardData {
   int nameLength;      // characters of the attribute name read so far
   bool namespaceName;  // that name so far reads "xmlns" or "xmlns:..."
   char quote;          // closing quote of the attribute value being read
+  int run;             // "-" ending a comment, "]" ending a CDATA section, "[CDATA[" matched
+  bool question;       // the instruction has had a "?"
+  bool afterQuestion;  // the previous character of the instruction was "?"
 };
 
 InputGuardData* lookupGuard(struct soap* soap) {
   return static_cast<InputGuardData*>(soap_lookup_plugin(soap, InputGuardId));
 }
 
+// A fresh document: no markup read yet.
+void restart(InputGuardData& data) {
+  data.state = ScanState::Text;
+  data.depth = 0;
+  data.namespaces = 0;
+}
+
 int guardPrepareInitRecv(struct soap* soap) {
   InputGuardData* data = lookupGuard(soap);
   if (data == nullptr) return SOAP_PLUGIN_ERROR;
-  data->state = ScanState::Text;
-  data->depth = 0;
-  data->namespaces = 0;
+  restart(*data);
+  data->body = BodyState::First;
+  data->firstResult = SOAP_OK;
   return data->savedPrepareInitRecv ? data->savedPrepareInitRecv(soap) : SOAP_OK;
 }
 
@@ -73,13 +102,21 @@ int scanTag(InputGuardData& data, char c) {
     case ScanState::AttributeValue:
       if (c == data.quote) data.state = ScanState::TagSpace;
       return SOAP_OK;
+    case ScanState::TagSlash:
+      if (c == '>') {
+        if (data.depth > 0) --data.depth;
+        data.state = ScanState::Text;
+        return SOAP_OK;
+      }
+      data.state = ScanState::TagSpace;
+      break;
     default:
       break;
   }
   if (c == '>') {
     data.state = ScanState::Text;
   } else if (c == '/') {
-    data.state = ScanState::Slash;
+    data.state = ScanState::TagSlash;
   } else if (isXmlSpace(c)) {
     data.state = ScanState::TagSpace;
   } else if (data.state != ScanState::TagName) {
@@ -91,41 +128,112 @@ int scanTag(InputGuardData& data, char c) {
   return SOAP_OK;
 }
 
-// Follows element nesting approximately: "<name" opens, "</" and "/>" close.
-// Stray "/>" in text can only lower the count, so nothing valid is refused.
-// Attributes are counted from the space after a start tag's name to its end.
+// Reads the character after "<". The runtime skips blanks there and reads "<%" like a
+// declaration; neither is XML, and both would let the runtime's reading part from this one.
+int scanOpen(InputGuardData& data, char c) {
+  if (c == '/') {
+    if (data.depth > 0) --data.depth;
+    data.state = ScanState::Text;
+  } else if (c == '!') {
+    data.state = ScanState::OpenBang;
+  } else if (c == '?') {
+    data.state = ScanState::Instruction;
+    data.question = false;
+    data.afterQuestion = false;
+  } else if (static_cast<unsigned char>(c) <= ' ' || c == '%') {
+    return SOAP_SYNTAX_ERROR;
+  } else {
+    if (++data.depth > InputGuardMaxDepth) return SOAP_LEVEL;
+    data.state = ScanState::TagName;
+    data.attributes = 0;
+  }
+  return SOAP_OK;
+}
+
+// Reads one character of a comment, a CDATA section or a processing instruction, or of their
+// openings; returns 0 or the error code. Only "<!--" and "<![CDATA[" may follow "<!" (a document
+// type declaration is refused). Each ends exactly where XML ends it; where the runtime would end
+// it elsewhere ("--" inside a comment, "<" or ">" after the first "?" of an instruction) the
+// answer is refused, so that no markup the runtime reads is skipped here.
+int scanSpecial(InputGuardData& data, char c) {
+  constexpr char CdataOpening[] = "[CDATA[";
+  switch (data.state) {
+    case ScanState::OpenBang:
+      if (c == '-') {
+        data.state = ScanState::CommentOpen;
+      } else if (c == '[') {
+        data.state = ScanState::CdataOpen;
+        data.run = 1;
+      } else {
+        return SOAP_SYNTAX_ERROR;
+      }
+      return SOAP_OK;
+    case ScanState::CommentOpen:
+      if (c != '-') return SOAP_SYNTAX_ERROR;
+      data.state = ScanState::Comment;
+      data.run = 0;
+      return SOAP_OK;
+    case ScanState::Comment:
+      if (data.run == 2) {
+        if (c != '>') return SOAP_SYNTAX_ERROR;
+        data.state = ScanState::Text;
+        return SOAP_OK;
+      }
+      data.run = c == '-' ? data.run + 1 : 0;
+      return SOAP_OK;
+    case ScanState::CdataOpen:
+      if (c != CdataOpening[data.run]) return SOAP_SYNTAX_ERROR;
+      if (++data.run == sizeof CdataOpening - 1) {
+        data.state = ScanState::Cdata;
+        data.run = 0;
+      }
+      return SOAP_OK;
+    case ScanState::Cdata:
+      if (c == '>' && data.run >= 2) {
+        data.state = ScanState::Text;
+      } else {
+        data.run = c != ']' ? 0 : data.run < 2 ? data.run + 1 : 2;
+      }
+      return SOAP_OK;
+    default:  // ScanState::Instruction
+      if (data.afterQuestion && c == '>') {
+        data.state = ScanState::Text;
+        return SOAP_OK;
+      }
+      if (data.question && (c == '<' || c == '>')) return SOAP_SYNTAX_ERROR;
+      data.afterQuestion = c == '?';
+      data.question |= data.afterQuestion;
+      return SOAP_OK;
+  }
+}
+
+// Follows element nesting: "<name" opens, "</" and a start tag's "/>" close. Attributes are
+// counted from the space after a start tag's name to its end; comments, CDATA sections and
+// processing instructions are skipped.
 int scan(InputGuardData& data, const char* bytes, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
     char c = bytes[i];
+    int rc = SOAP_OK;
     switch (data.state) {
-      case ScanState::Open:
-        data.state = ScanState::Text;
-        if (c == '/') {
-          if (data.depth > 0) --data.depth;
-        } else if (c == '!') {
-          data.state = ScanState::OpenBang;
-        } else if (c != '?') {
-          if (++data.depth > InputGuardMaxDepth) return SOAP_LEVEL;
-          data.state = ScanState::TagName;
-          data.attributes = 0;
-        }
-        continue;
-      case ScanState::OpenBang:
-        data.state = ScanState::Text;
-        if (c == 'D' || c == 'd') return SOAP_SYNTAX_ERROR;
-        continue;
-      case ScanState::Slash:
-        data.state = ScanState::Text;
-        if (c == '>' && data.depth > 0) --data.depth;
-        break;
       case ScanState::Text:
+        if (c == '<') data.state = ScanState::Open;
+        break;
+      case ScanState::Open:
+        rc = scanOpen(data, c);
+        break;
+      case ScanState::OpenBang:
+      case ScanState::CommentOpen:
+      case ScanState::Comment:
+      case ScanState::CdataOpen:
+      case ScanState::Cdata:
+      case ScanState::Instruction:
+        rc = scanSpecial(data, c);
         break;
       default:
-        if (int rc = scanTag(data, c)) return rc;
-        continue;
+        rc = scanTag(data, c);
+        break;
     }
-    if (c == '<') data.state = ScanState::Open;
-    if (c == '/') data.state = ScanState::Slash;
+    if (rc != SOAP_OK) return rc;
   }
   return SOAP_OK;
 }
@@ -133,9 +241,47 @@ int scan(InputGuardData& data, const char* bytes, std::size_t length) {
 int guardPrepareRecv(struct soap* soap, const char* bytes, std::size_t length) {
   InputGuardData* data = lookupGuard(soap);
   if (data == nullptr) return SOAP_PLUGIN_ERROR;
-  int rc = scan(*data, bytes, length);
+  int rc = SOAP_OK;
+  switch (data->body) {
+    case BodyState::First:
+      // A header is not XML: its verdict waits until no header turns out to follow.
+      data->firstResult = scan(*data, bytes, length);
+      data->body = BodyState::Undecided;
+      break;
+    case BodyState::Undecided:
+      data->body = BodyState::Body;
+      rc = data->firstResult != SOAP_OK ? data->firstResult : scan(*data, bytes, length);
+      break;
+    case BodyState::Header:
+      break;
+    case BodyState::Body:
+      rc = scan(*data, bytes, length);
+      break;
+  }
   if (rc != SOAP_OK) return rc;
   return data->savedPrepareRecv ? data->savedPrepareRecv(soap, bytes, length) : SOAP_OK;
+}
+
+int guardParse(struct soap* soap) {
+  InputGuardData* data = lookupGuard(soap);
+  if (data == nullptr) return SOAP_PLUGIN_ERROR;
+  data->body = BodyState::Header;
+  int rc = data->savedParse != nullptr ? data->savedParse(soap) : SOAP_OK;
+  // The runtime shows the body again from its first byte.
+  restart(*data);
+  data->body = BodyState::Body;
+  return rc;
+}
+
+// An answer without header that fitted in the first buffer is judged at its end. An answer the
+// runtime cut at its length limit ends as the runtime ends one cut elsewhere: the runtime would
+// read what it got as the whole answer when the cut falls inside a comment.
+int guardPrepareFinalRecv(struct soap* soap) {
+  InputGuardData* data = lookupGuard(soap);
+  if (data == nullptr) return SOAP_PLUGIN_ERROR;
+  if (data->body == BodyState::Undecided && data->firstResult != SOAP_OK) return data->firstResult;
+  if (soap->recv_maxlength != 0 && soap->count > soap->recv_maxlength) return SOAP_EOF;
+  return data->savedPrepareFinalRecv ? data->savedPrepareFinalRecv(soap) : SOAP_OK;
 }
 
 int guardCopy(struct soap* /*soap*/, struct soap_plugin* dst, struct soap_plugin* src) {
@@ -158,8 +304,12 @@ int registerInputGuard(struct soap* soap, struct soap_plugin* plugin, void* /*ar
   if (data == nullptr) return SOAP_EOM;
   data->savedPrepareInitRecv = soap->fprepareinitrecv;
   data->savedPrepareRecv = soap->fpreparerecv;
+  data->savedPrepareFinalRecv = soap->fpreparefinalrecv;
+  data->savedParse = soap->fparse;
   soap->fprepareinitrecv = guardPrepareInitRecv;
   soap->fpreparerecv = guardPrepareRecv;
+  soap->fpreparefinalrecv = guardPrepareFinalRecv;
+  soap->fparse = guardParse;
   plugin->data = data;
   return SOAP_OK;
 }

@@ -1,5 +1,6 @@
 #include "ws/LarkAuthPlugin.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,15 @@ constexpr char NonceHeader[] = "x-ws-nonce";
 constexpr char CreatedHeader[] = "x-ws-created";
 constexpr char PasswordHeader[] = "x-ws-password";
 constexpr char AuthResultHeader[] = "x-auth-result";
+
+// The envelope's end tag, after which the runtime writes a CR LF of its own.
+constexpr char EnvelopeEnd[] = "</SOAP-ENV:Envelope>";
+constexpr std::size_t EnvelopeEndLength = sizeof EnvelopeEnd - 1;
+constexpr char LineEnd[] = "\r\n";
+
+bool endsWith(const std::string& text, const char* suffix, std::size_t length) {
+  return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
 
 // Room for the Base64 form of the nonce (24) or of the digest (28) and a terminator.
 constexpr std::size_t EncodedCapacity = 33;
@@ -104,11 +114,13 @@ int registerLarkAuth(struct soap* soap, struct soap_plugin* plugin, void* /*arg*
   data->savedPrepareInitSend = soap->fprepareinitsend;
   data->savedPrepareInitRecv = soap->fprepareinitrecv;
   data->savedPrepareSend = soap->fpreparesend;
+  data->savedFilterSend = soap->ffiltersend;
   soap->fposthdr = authPostHeader;
   soap->fparsehdr = authParseHeader;
   soap->fprepareinitsend = authPrepareInitSend;
   soap->fprepareinitrecv = authPrepareInitRecv;
   soap->fpreparesend = authPrepareSend;
+  soap->ffiltersend = authFilterSend;
   plugin->data = data;
   return SOAP_OK;
 }
@@ -165,6 +177,29 @@ int authPrepareSend(struct soap* soap, const char* bytes, std::size_t length) {
     return SOAP_EOM;
   }
   return data->savedPrepareSend ? data->savedPrepareSend(soap, bytes, length) : SOAP_OK;
+}
+
+int authFilterSend(struct soap* soap, const char** bytes, std::size_t* length) {
+  LarkAuthData* data = lookupLarkAuth(soap);
+  if (data == nullptr) return SOAP_PLUGIN_ERROR;
+  if (*length == 2 && std::memcmp(*bytes, LineEnd, 2) == 0 &&
+      endsWith(data->sentTail, EnvelopeEnd, EnvelopeEndLength)) {
+    *length = 0;
+    data->sentTail.clear();
+    // The counting pass has shown the capture these bytes already.
+    if ((soap->mode & SOAP_IO_LENGTH) && endsWith(data->currentMessage, LineEnd, 2))
+      data->currentMessage.resize(data->currentMessage.size() - 2);
+  } else {
+    const std::size_t kept = std::min(*length, EnvelopeEndLength);
+    try {
+      data->sentTail.append(*bytes + *length - kept, kept);
+    } catch (const std::bad_alloc&) {
+      return SOAP_EOM;
+    }
+    if (data->sentTail.size() > EnvelopeEndLength)
+      data->sentTail.erase(0, data->sentTail.size() - EnvelopeEndLength);
+  }
+  return data->savedFilterSend ? data->savedFilterSend(soap, bytes, length) : SOAP_OK;
 }
 
 int authCopy(struct soap* /*soap*/, struct soap_plugin* dst, struct soap_plugin* src) {

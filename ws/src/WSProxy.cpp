@@ -1,5 +1,6 @@
 #include "ws/WSProxy.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <sstream>
 
@@ -123,7 +124,20 @@ void appendFault(struct soap* soap, std::string& trace) {
   }
 }
 
+// A time-out in whole seconds, rounded up: the runtime reads a positive value as seconds and a
+// negative one as microseconds.
+int timeoutSeconds(int value) {
+  if (value >= 0) return value;
+  constexpr std::int64_t MicrosecondsPerSecond = 1000000;
+  return static_cast<int>((-static_cast<std::int64_t>(value) + MicrosecondsPerSecond - 1) /
+                          MicrosecondsPerSecond);
+}
+
 }  // namespace
+
+int overallTimeout(int sendTimeout, int recvTimeout) {
+  return std::max(timeoutSeconds(sendTimeout), timeoutSeconds(recvTimeout));
+}
 
 void WSProxy::setOption(std::int32_t option, std::int32_t value) {
   int* timeout = nullptr;
@@ -140,6 +154,7 @@ void WSProxy::setOption(std::int32_t option, std::int32_t value) {
   if (option == RecvTimeoutOption) timeout = &soap->recv_timeout;
   if (option == ConnectTimeoutOption) timeout = &soap->connect_timeout;
   *timeout = value;
+  soap->transfer_timeout = overallTimeout(soap->send_timeout, soap->recv_timeout);
 }
 
 int WSProxy::call(const char* endpoint, const char* soapAction, _ns1__operation* request,

@@ -78,9 +78,12 @@ std::string AuthCheck::check(const AuthHeaders& headers, std::time_t now) {
   // time could still be accepted, which a created time ahead of this clock
   // extends beyond 5 minutes from now.
   std::lock_guard<std::mutex> lock(mutex_);
-  for (auto it = seenNonces_.begin(); it != seenNonces_.end();)
-    it = it->second < now ? seenNonces_.erase(it) : std::next(it);
-  if (!seenNonces_.emplace(nonce, created + Window).second) return "replayed nonce";
+  while (!expiries_.empty() && expiries_.top().first < now) {
+    seenNonces_.erase(expiries_.top().second);
+    expiries_.pop();
+  }
+  if (!seenNonces_.insert(nonce).second) return "replayed nonce";
+  expiries_.emplace(created + Window, nonce);
   return {};
 }
 

@@ -1,0 +1,180 @@
+// The reference service under sustained load, hostile requests and idle
+// connections: a real service process, real clients on loopback sockets.
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ws/LarkAuthPlugin.h"
+#include "ws/RawHttpServer.h"
+#include "ws/ServiceProcess.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using wstest::ServiceProcess;
+
+std::string base64(const unsigned char* bytes, std::size_t size) {
+  std::vector<unsigned char> out(4 * ((size + 2) / 3) + 1);
+  int n = EVP_EncodeBlock(out.data(), bytes, static_cast<int>(size));
+  return std::string(reinterpret_cast<char*>(out.data()), static_cast<std::size_t>(n));
+}
+
+// The four authentication headers as the client writes them, for the nonce
+// digits of `nonce` and the current time.
+std::string signedHeaders(std::uint64_t nonce) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(nonce));
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char created[32];
+  std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  std::string input = std::string(digits) + created + BuiltInPassword;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha1(), nullptr);
+  return std::string("x-ws-username: ") + BuiltInUserName +
+         "\r\nx-ws-nonce: " + base64(reinterpret_cast<unsigned char*>(digits), 16) +
+         "\r\nx-ws-created: " + created + "\r\nx-ws-password: " + base64(digest, length) + "\r\n";
+}
+
+// The operation's envelope asking for CORP\alice, with `extra` inside the first item.
+std::string accountEnvelope(const std::string& extra = "") {
+  return wstest::soapEnvelope(
+      "<ns1:operation><input><map><item>" + extra +
+      "<key>domainName</key><value>CORP</value><type>string</type></item><item><key>userName</key>"
+      "<value>alice</value><type>string</type></item></map></input></ns1:operation>");
+}
+
+std::string post(const std::string& authHeaders, const std::string& body) {
+  return "POST /lark HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\n"
+         "Content-Length: " +
+         std::to_string(body.size()) +
+         "\r\nConnection: close\r\nSOAPAction: \"queryVPNExpiration\"\r\n" + authHeaders + "\r\n" +
+         body;
+}
+
+// What one exchange on a fresh connection came to.
+struct Reply {
+  std::string bytes;   // everything received until the service closed
+  bool reset = false;  // refused, reset or broken before the service closed
+};
+
+Reply roundTrip(int port, const std::string& request) {
+  Reply reply;
+  int fd = wstest::connectLoopback(port);
+  if (fd < 0) {
+    reply.reset = true;
+    return reply;
+  }
+  for (std::size_t sent = 0; sent < request.size();) {
+    ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;  // the answer may still be there: read it
+    sent += static_cast<std::size_t>(n);
+  }
+  char buffer[16384];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 20000) <= 0) {
+      reply.reset = true;  // no answer and no close
+      break;
+    }
+    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n == 0) break;
+    if (n < 0) {
+      reply.reset = true;
+      break;
+    }
+    reply.bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return reply;
+}
+
+bool answered(const Reply& reply) {
+  return !reply.reset && reply.bytes.rfind("HTTP/1.1 200 OK\r\n", 0) == 0 &&
+         reply.bytes.find("x-auth-result: OK\r\n") != std::string::npos &&
+         reply.bytes.find("<key>expirationDate</key><value>30</value>") != std::string::npos;
+}
+
+// Requests with consecutive nonces from several client threads at once; the
+// service's processor time and the wall clock are read as the first and the
+// last `part` requests finish.
+class Load {
+ public:
+  Load(const ServiceProcess& service, int requests, int part, int clients)
+      : service_(service), marks_{0, part, requests - part, requests} {
+    sample(0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) threads.emplace_back([this, requests] { run(requests); });
+    for (std::thread& thread : threads) thread.join();
+  }
+
+  int failures() const { return failures_; }
+  // Requests per second of wall clock and of the service's processor time,
+  // over the first (`last` false) or the last part.
+  double rate(bool last) const { return span(last, wall_); }
+  double cpuRate(bool last) const { return span(last, cpu_); }
+
+ private:
+  static constexpr int Marks = 4;
+
+  void run(int requests) {
+    for (int i = next_++; i < requests; i = next_++) {
+      if (!answered(roundTrip(service_.port(), post(signedHeaders(static_cast<std::uint64_t>(i)),
+                                                    accountEnvelope()))))
+        ++failures_;
+      int done = ++done_;
+      for (int mark = 1; mark < Marks; ++mark)
+        if (done == marks_[mark]) sample(mark);
+    }
+  }
+
+  void sample(int mark) {
+    wall_[mark] = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    cpu_[mark] = service_.cpuSeconds();
+  }
+
+  double span(bool last, const double (&seconds)[Marks]) const {
+    int from = last ? 2 : 0;
+    return (marks_[from + 1] - marks_[from]) / (seconds[from + 1] - seconds[from]);
+  }
+
+  const ServiceProcess& service_;
+  const int marks_[Marks];
+  double wall_[Marks] = {};
+  double cpu_[Marks] = {};
+  std::atomic<int> next_{0};
+  std::atomic<int> done_{0};
+  std::atomic<int> failures_{0};
+};
+
+// Every accepted nonce is remembered for 5 to 10 minutes: tens of thousands of
+// them must not slow the requests that follow. The bound is on the service's
+// own processor time, which other work on the machine does not disturb.
+TEST(ServiceLoadTest, ThroughputStaysSteadyWhileTheReplayMemoryFills) {
+  ServiceProcess service({"--days", "30"});
+  Load load(service, 30000, 3000, 4);
+  EXPECT_EQ(load.failures(), 0);
+  std::printf(
+      "requests/s, first and last 3000 of 30000: wall clock %.0f and %.0f, "
+      "service processor time %.0f and %.0f\n",
+      load.rate(false), load.rate(true), load.cpuRate(false), load.cpuRate(true));
+  EXPECT_GT(load.cpuRate(true), 0.5 * load.cpuRate(false));
+}
+
+}  // namespace

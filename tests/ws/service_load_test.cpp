@@ -2,60 +2,32 @@
 // connections: a real service process, real clients on loopback sockets.
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "ws/LarkAuthPlugin.h"
 #include "ws/RawHttpServer.h"
 #include "ws/ServiceProcess.h"
+#include "ws/SignedHeaders.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using wstest::ServiceProcess;
+using wstest::signedHeaders;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string base64(const unsigned char* bytes, std::size_t size) {
-  std::vector<unsigned char> out(4 * ((size + 2) / 3) + 1);
-  int n = EVP_EncodeBlock(out.data(), bytes, static_cast<int>(size));
-  return std::string(reinterpret_cast<char*>(out.data()), static_cast<std::size_t>(n));
-}
-
-// The four authentication headers as the client writes them, for the nonce
-// digits of `nonce` and the current time.
-std::string signedHeaders(std::uint64_t nonce) {
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(nonce));
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char created[32];
-  std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  std::string input = std::string(digits) + created + BuiltInPassword;
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha1(), nullptr);
-  return std::string("x-ws-username: ") + BuiltInUserName +
-         "\r\nx-ws-nonce: " + base64(reinterpret_cast<unsigned char*>(digits), 16) +
-         "\r\nx-ws-created: " + created + "\r\nx-ws-password: " + base64(digest, length) + "\r\n";
 }
 
 // The operation's envelope asking for CORP\alice, with `extra` inside the first item.

@@ -27,13 +27,19 @@ bool decodeBase64(const std::string& text, std::string& out) {
   return true;
 }
 
+std::string encodeBase64(const unsigned char* bytes, std::size_t size) {
+  std::string encoded(4 * ((size + 2) / 3) + 1, '\0');
+  int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&encoded[0]), bytes, static_cast<int>(size));
+  encoded.resize(static_cast<std::size_t>(n));
+  return encoded;
+}
+
 std::string sha1Base64(const std::string& text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr) != 1) return {};
-  unsigned char encoded[64];
-  int n = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
-  return std::string(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(n));
+  return encodeBase64(digest, length);
 }
 
 // Parses "%Y-%m-%dT%H:%M:%SZ" exactly; false for any other text.
@@ -59,6 +65,13 @@ bool parseCreated(const std::string& text, std::time_t& time) {
 }
 
 }  // namespace
+
+AuthHeaders signHeaders(const std::string& userName, const std::string& password,
+                        const std::string& nonce, const std::string& created) {
+  return {userName,
+          encodeBase64(reinterpret_cast<const unsigned char*>(nonce.data()), nonce.size()), created,
+          sha1Base64(nonce + created + password)};
+}
 
 AuthCheck::AuthCheck(std::string userName, std::string password)
     : userName_(std::move(userName)), password_(std::move(password)) {}

@@ -21,6 +21,12 @@ struct AuthHeaders {
   std::string password;
 };
 
+// The headers a client sends for the 16 nonce digits `nonce` and the time
+// stamp `created`, signed with `password`: the nonce in Base64 and the digest
+// Base64(SHA-1(nonce + created + password)).
+AuthHeaders signHeaders(const std::string& userName, const std::string& password,
+                        const std::string& nonce, const std::string& created);
+
 // Accepts a request when the user name is the built-in one, the nonce decodes
 // to 16 hexadecimal digits, the created time has the form
 // "%Y-%m-%dT%H:%M:%SZ" within 5 minutes of `now`, the digest equals

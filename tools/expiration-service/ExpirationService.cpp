@@ -215,11 +215,15 @@ void installService(const ServiceConfig& config, AuthCheck& auth) {
   authCheck = &auth;
 }
 
-void installHeaderHooks(struct soap* soap) {
+int prepareRequestReading(struct soap* soap) {
   defaultParseHeader = soap->fparsehdr;
   defaultPostHeader = soap->fposthdr;
   soap->fparsehdr = parseHeader;
   soap->fposthdr = postHeader;
+  // Requests are read as the client reads answers.
+  soap->recv_maxlength = InputGuardMaxLength;
+  soap_set_imode(soap, SOAP_XML_TREE);
+  return soap_register_plugin_arg(soap, registerInputGuard, nullptr);
 }
 
 }  // namespace expiration

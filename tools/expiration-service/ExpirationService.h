@@ -39,9 +39,12 @@ struct Exchange {
 // Sets up the service used by the operation; `config` and `auth` outlive it.
 void installService(const ServiceConfig& config, AuthCheck& auth);
 
-// Installs on `soap` the header hooks that record the authentication headers
-// into the Exchange and write "x-auth-result" into the answer.
-void installHeaderHooks(struct soap* soap);
+// Prepares `soap`, the context whose copies serve connections, to read
+// requests: the header hooks that record the authentication headers into the
+// Exchange and write "x-auth-result" into the answer, the input guard, the size
+// limit InputGuardMaxLength, id/href references not followed. Returns 0, or the
+// runtime's code when the guard cannot be registered.
+int prepareRequestReading(struct soap* soap);
 
 // Serves the requests arriving on the connection of `soap` (a copy of the
 // listening context with the header hooks) while the client keeps it open.

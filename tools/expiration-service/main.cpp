@@ -20,7 +20,6 @@
 #include <thread>
 
 #include "ExpirationService.h"
-#include "ws/InputGuard.h"
 #include "ws/LarkAuthPlugin.h"
 #include "ws/soap/soapH.h"
 
@@ -297,12 +296,8 @@ int main(int argc, char** argv) {
   master->send_timeout = options.timeout;
   master->recv_timeout = std::min(options.timeout, RequestSilence);
   master->transfer_timeout = 3 * options.timeout;
-  // Requests are read as the client reads answers: bounded, guarded, id/href not followed.
-  master->recv_maxlength = InputGuardMaxLength;
-  soap_set_imode(master, SOAP_XML_TREE);
-  expiration::installHeaderHooks(master);
-  if (soap_register_plugin_arg(master, registerInputGuard, nullptr) != SOAP_OK) {
-    std::cerr << "expiration-service: cannot set up the input guard\n";
+  if (expiration::prepareRequestReading(master) != SOAP_OK) {
+    std::cerr << "expiration-service: cannot set up the request reader\n";
     soap_free(master);
     return 1;
   }

@@ -38,12 +38,13 @@ std::string accountEnvelope(const std::string& extra = "") {
       "<value>alice</value><type>string</type></item></map></input></ns1:operation>");
 }
 
-std::string post(const std::string& authHeaders, const std::string& body) {
+std::string post(const std::string& authHeaders, const std::string& body,
+                 const std::string& extraHeaders = "") {
   return "POST /lark HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\n"
          "Content-Length: " +
          std::to_string(body.size()) +
-         "\r\nConnection: close\r\nSOAPAction: \"queryVPNExpiration\"\r\n" + authHeaders + "\r\n" +
-         body;
+         "\r\nConnection: close\r\nSOAPAction: \"queryVPNExpiration\"\r\n" + authHeaders +
+         extraHeaders + "\r\n" + body;
 }
 
 // What one exchange on a fresh connection came to.
@@ -161,6 +162,7 @@ struct HostileCase {
   bool signedRequest;
   std::string body;
   const char* expected;  // in the answer
+  std::string extraHeaders = "";
 };
 
 void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
@@ -185,8 +187,8 @@ TEST_P(HostileRequestTest, IsTurnedAwayCheaply) {
   ServiceProcess service({"--days", "30"});
   const HostileCase& hostile = GetParam();
   double cpu = service.cpuSeconds();
-  Reply reply =
-      roundTrip(service.port(), post(hostile.signedRequest ? signedHeaders(1) : "", hostile.body));
+  Reply reply = roundTrip(service.port(), post(hostile.signedRequest ? signedHeaders(1) : "",
+                                               hostile.body, hostile.extraHeaders));
   double used = service.cpuSeconds() - cpu;
   std::printf("%s: %.2f s of processor time\n", hostile.name, used);
   EXPECT_LT(used, 2.0) << "seconds of the service's processor time";
@@ -209,6 +211,10 @@ const HostileCase HostileCases[] = {
     {"SpreadNamespacesWithCredentials", true, spreadNamespaces(40000), Refused},
     {"OversizedWithCredentials", true, accountEnvelope(std::string(6 << 20, ' ')),
      "<faultstring>Request too large</faultstring>"},
+    // A gzip header, then anything: the guard could not see what it inflates to.
+    {"CompressedWithCredentials", true, std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10) + "junk",
+     "<faultstring>Compressed requests are not accepted</faultstring>",
+     "Content-Encoding: gzip\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Service, HostileRequestTest, testing::ValuesIn(HostileCases),
@@ -241,6 +247,25 @@ TEST(ServiceAuthenticationTest, RefusalAnswersWithoutReadingTheBody) {
   service.stop();
   EXPECT_NE(service.log().find("FAILED authentication: unknown user name"), std::string::npos)
       << service.log();
+}
+
+TEST(ServiceLogTest, AccountsAreLoggedOnOneLineAndShortened) {
+  ServiceProcess service({"--days", "30"});
+  std::string forged =
+      "mallory\n2001-01-01T00:00:00Z 10.0.0.1:1 CORP\\alice OK " + std::string(500, 'x');
+  std::string body =
+      wstest::soapEnvelope("<ns1:operation><input><map><item><key>userName</key><value>" + forged +
+                           "</value></item></map></input></ns1:operation>");
+  EXPECT_NE(roundTrip(service.port(), post(signedHeaders(0), body)).bytes.find("expirationDate"),
+            std::string::npos);
+  service.stop();
+  std::string log = service.log();
+  EXPECT_EQ(log.find("\n2001-01-01"), std::string::npos) << log;
+  EXPECT_NE(log.find(" \\mallory?2001-01-01T00:00:00Z?10.0.0.1:1?CORP\\alice?OK?xxx"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("xxx... OK expirationDate=30\n"), std::string::npos) << log;
+  EXPECT_LT(log.size(), 400u) << log;
 }
 
 // Seconds until the service closes `fd`, on which nothing is sent; at most `limit`.

@@ -155,6 +155,12 @@ int serveRequest(struct soap* soap, Exchange& exchange) {
   }
   exchange.authResult = "OK";
 
+  // The input guard reads the bytes received, which a compressed body hides from it.
+  if (soap->zlib_in != SOAP_ZLIB_NONE) {
+    exchange.outcome = "ERROR compressed request";
+    soap_sender_fault(soap, "Compressed requests are not accepted", nullptr);
+    return endFailedRequest(soap);
+  }
   if (soap->length > InputGuardMaxLength) {
     exchange.outcome = "ERROR request too large";
     soap_sender_fault(soap, "Request too large", nullptr);

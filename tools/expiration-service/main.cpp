@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +58,11 @@ constexpr char Usage[] =
 // Connections served at once; the listen backlog holds as many more.
 constexpr int MaxConnections = 64;
 
+// How long a connection beyond MaxConnections waits for a slot before it is
+// refused: a served connection gives its slot back a moment after its answer
+// is out, and its client may already be connecting again.
+constexpr std::chrono::milliseconds SlotWait(500);
+
 // Longest silence of a client while its request is due, in seconds.
 constexpr int RequestSilence = 5;
 
@@ -96,9 +102,20 @@ std::string nowUtc() {
   return text;
 }
 
+// The account as the request names it, fit for one line of the log: control
+// characters and blanks become '?', and at most MaxLoggedAccount bytes are kept.
+std::string loggedAccount(const std::string& account) {
+  constexpr std::size_t MaxLoggedAccount = 200;
+  if (account.empty()) return "-";
+  std::string text = account.substr(0, MaxLoggedAccount);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f') c = '?';
+  return account.size() > MaxLoggedAccount ? text + "..." : text;
+}
+
 void logLine(const std::string& peer, const std::string& account, const std::string& outcome) {
   std::lock_guard<std::mutex> lock(logMutex);
-  std::cerr << nowUtc() << ' ' << peer << ' ' << (account.empty() ? "-" : account) << ' ' << outcome
+  std::cerr << nowUtc() << ' ' << peer << ' ' << loggedAccount(account) << ' ' << outcome
             << std::endl;
 }
 
@@ -229,14 +246,16 @@ void refuseConnection(int fd, bool tls) {
 }
 
 // Hands the connection just accepted on `master` to a thread of its own:
-// served while fewer than MaxConnections are, else refused while fewer than
-// MaxConnections refusals are being answered, else closed at once.
+// served while fewer than MaxConnections are (waiting SlotWait for one), else
+// refused while fewer than MaxConnections refusals are being answered, else
+// closed at once.
 void dispatchConnection(struct soap* master, bool tls) {
   int fd = master->socket;
   master->socket = SOAP_INVALID_SOCKET;  // the connection's thread owns it now
   int* count = nullptr;
   {
-    std::lock_guard<std::mutex> lock(activeMutex);
+    std::unique_lock<std::mutex> lock(activeMutex);
+    activeDone.wait_for(lock, SlotWait, [] { return servedConnections < MaxConnections; });
     if (servedConnections < MaxConnections) {
       count = &servedConnections;
     } else if (refusedConnections < MaxConnections) {

@@ -32,6 +32,10 @@ inline constexpr int InputGuardMaxAttributes = 64;
 // Most namespace declarations ("xmlns", "xmlns:prefix") accepted in one answer.
 inline constexpr int InputGuardMaxNamespaces = 1024;
 
+// Largest message a guarded context reads, HTTP header included (its
+// recv_maxlength): messages of this system are small.
+inline constexpr unsigned int InputGuardMaxLength = 4u << 20;
+
 // Creation function for soap_register_plugin_arg: installs the guard's
 // fprepareinitrecv, fpreparerecv, fpreparefinalrecv and fparse hooks,
 // chaining the ones found. Returns 0, or 20 (out of memory). Received bytes

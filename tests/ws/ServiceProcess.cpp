@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -119,6 +120,18 @@ int ServiceProcess::stop() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return -1;
+}
+
+double ServiceProcess::cpuSeconds() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // After the command name in parentheses: state and 10 more fields, then utime and stime.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+  std::string field;
+  for (int i = 0; i < 11; ++i) fields >> field;
+  unsigned long long user = 0, system = 0;
+  if (!(fields >> user >> system)) throw std::runtime_error("cannot read the service's CPU time");
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 std::string ServiceProcess::log() const {

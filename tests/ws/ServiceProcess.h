@@ -33,6 +33,8 @@ class ServiceProcess {
   int stop();
   // What the service wrote to stderr so far.
   std::string log() const;
+  // Processor time (user and system) the running service has used so far, in seconds.
+  double cpuSeconds() const;
 
  private:
   pid_t pid_ = -1;

@@ -89,4 +89,16 @@ TEST(AuthReplayTest, NonceIsRefusedForAsLongAsItsRequestIsAcceptable) {
   EXPECT_EQ(check.check(headers("1111111122222222", stamp(Now + 400)), Now + 400), "");
 }
 
+TEST(AuthReplayTest, NoncesAreForgottenInTheOrderTheirRequestsGoStale) {
+  AuthCheck check("ddvqhtwi", Password);
+  // Remembered until Now + 540, then until Now + 60: the later one comes first.
+  EXPECT_EQ(check.check(headers("aaaaaaaaaaaaaaaa", stamp(Now + 240)), Now), "");
+  EXPECT_EQ(check.check(headers("bbbbbbbbbbbbbbbb", stamp(Now - 240)), Now), "");
+  // The same nonces with a fresh created time: only the stale one is forgotten.
+  EXPECT_EQ(check.check(headers("bbbbbbbbbbbbbbbb", stamp(Now + 100)), Now + 100), "");
+  EXPECT_EQ(check.check(headers("aaaaaaaaaaaaaaaa", stamp(Now + 100)), Now + 100),
+            "replayed nonce");
+  EXPECT_EQ(check.check(headers("aaaaaaaaaaaaaaaa", stamp(Now + 541)), Now + 541), "");
+}
+
 }  // namespace

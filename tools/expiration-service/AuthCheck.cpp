@@ -27,13 +27,19 @@ bool decodeBase64(const std::string& text, std::string& out) {
   return true;
 }
 
+std::string encodeBase64(const unsigned char* bytes, std::size_t size) {
+  std::string encoded(4 * ((size + 2) / 3) + 1, '\0');
+  int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(&encoded[0]), bytes, static_cast<int>(size));
+  encoded.resize(static_cast<std::size_t>(n));
+  return encoded;
+}
+
 std::string sha1Base64(const std::string& text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr) != 1) return {};
-  unsigned char encoded[64];
-  int n = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
-  return std::string(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(n));
+  return encodeBase64(digest, length);
 }
 
 // Parses "%Y-%m-%dT%H:%M:%SZ" exactly; false for any other text.
@@ -60,6 +66,13 @@ bool parseCreated(const std::string& text, std::time_t& time) {
 
 }  // namespace
 
+AuthHeaders signHeaders(const std::string& userName, const std::string& password,
+                        const std::string& nonce, const std::string& created) {
+  return {userName,
+          encodeBase64(reinterpret_cast<const unsigned char*>(nonce.data()), nonce.size()), created,
+          sha1Base64(nonce + created + password)};
+}
+
 AuthCheck::AuthCheck(std::string userName, std::string password)
     : userName_(std::move(userName)), password_(std::move(password)) {}
 
@@ -78,9 +91,12 @@ std::string AuthCheck::check(const AuthHeaders& headers, std::time_t now) {
   // time could still be accepted, which a created time ahead of this clock
   // extends beyond 5 minutes from now.
   std::lock_guard<std::mutex> lock(mutex_);
-  for (auto it = seenNonces_.begin(); it != seenNonces_.end();)
-    it = it->second < now ? seenNonces_.erase(it) : std::next(it);
-  if (!seenNonces_.emplace(nonce, created + Window).second) return "replayed nonce";
+  while (!expiries_.empty() && expiries_.top().first < now) {
+    seenNonces_.erase(expiries_.top().second);
+    expiries_.pop();
+  }
+  if (!seenNonces_.insert(nonce).second) return "replayed nonce";
+  expiries_.emplace(created + Window, nonce);
   return {};
 }
 

@@ -1,13 +1,25 @@
 #include "ExpirationService.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <vector>
 
+#include "ws/InputGuard.h"
 #include "ws/soap/soapH.h"
 
 namespace expiration {
 
 namespace {
+
+// How long a closing connection is read for what the client still sends: in
+// all, and without anything arriving.
+constexpr std::chrono::milliseconds LingerTime(2000);
+constexpr std::chrono::milliseconds LingerQuiet(500);
 
 const ServiceConfig* serviceConfig = nullptr;
 AuthCheck* authCheck = nullptr;
@@ -92,18 +104,132 @@ int unknownUser(struct soap* soap, const std::string& account) {
   return SOAP_FAULT;
 }
 
+// The runtime's shutdown before closing: the receiving side stays open for closeGently.
+int shutdownSending(struct soap*, SOAP_SOCKET fd, int how) {
+  return shutdown(fd, how == SOAP_SHUT_RDWR ? SOAP_SHUT_WR : how);
+}
+
+int closeConnection(struct soap*, SOAP_SOCKET fd) {
+  closeGently(fd);
+  return SOAP_OK;
+}
+
+// Faults are SOAP 1.1 faults also before the request's envelope says so.
+void speakSoap11(struct soap* soap) {
+  if (soap->version == 0) soap->version = 1;
+}
+
+// Ends a request that failed before or while it was read or answered: with a
+// fault when the failure leaves an answer to give, mirroring the runtime's own
+// dispatcher. Returns the failure's code.
+int endFailedRequest(struct soap* soap) {
+  int rc = soap->error;
+  speakSoap11(soap);
+  if (rc < SOAP_STOP)
+    soap_send_fault(soap);
+  else
+    soap_closesock(soap);
+  return rc;
+}
+
+// Reads and answers one request. The dispatch: the HTTP header is read first
+// (the runtime answers methods other than POST itself); a POST is the
+// operation, read only when its sender is authenticated.
+int serveRequest(struct soap* soap, Exchange& exchange) {
+  soap_begin(soap);
+  // The input guard sees the body once its sender is known: what arrived with
+  // the header is handed to it after the check.
+  int (*guard)(struct soap*, const char*, std::size_t) = soap->fpreparerecv;
+  soap->fpreparerecv = nullptr;
+  int rc = soap_begin_recv(soap);
+  soap->fpreparerecv = guard;
+  if (rc != SOAP_OK) return endFailedRequest(soap);
+  speakSoap11(soap);
+
+  std::string refusal = authCheck->check(exchange.headers, std::time(nullptr));
+  if (!refusal.empty()) {
+    exchange.authResult = "FAILED";
+    exchange.outcome = "FAILED authentication: " + refusal;
+    soap_sender_fault(soap, "Authentication failed", refusal.c_str());
+    return endFailedRequest(soap);  // the body stays unread; the connection ends
+  }
+  exchange.authResult = "OK";
+
+  // The input guard reads the bytes received, which a compressed body hides from it.
+  if (soap->zlib_in != SOAP_ZLIB_NONE) {
+    exchange.outcome = "ERROR compressed request";
+    soap_sender_fault(soap, "Compressed requests are not accepted", nullptr);
+    return endFailedRequest(soap);
+  }
+  if (soap->length > InputGuardMaxLength) {
+    exchange.outcome = "ERROR request too large";
+    soap_sender_fault(soap, "Request too large", nullptr);
+    return endFailedRequest(soap);  // the body stays unread; the connection ends
+  }
+  if (guard != nullptr && soap->buflen > soap->bufidx &&
+      (soap->error = guard(soap, soap->buf + soap->bufidx, soap->buflen - soap->bufidx)) != 0)
+    return endFailedRequest(soap);
+  if (soap_envelope_begin_in(soap) || soap_recv_header(soap) || soap_body_begin_in(soap) ||
+      soap_serve_request(soap))
+    return endFailedRequest(soap);
+  return SOAP_OK;
+}
+
 }  // namespace
+
+void closeGently(int fd) {
+  shutdown(fd, SHUT_WR);
+  auto deadline = std::chrono::steady_clock::now() + LingerTime;
+  char buffer[16384];
+  for (unsigned long long dropped = 0; dropped < InputGuardMaxLength;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd readable{fd, POLLIN, 0};
+    left = std::min(left, LingerQuiet);
+    if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) break;
+    ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n <= 0) break;  // the client closed, or the connection broke
+    dropped += static_cast<unsigned long long>(n);
+  }
+  close(fd);
+}
+
+int serveRequests(struct soap* soap, const std::function<void(const Exchange&)>& report) {
+  soap->fshutdownsocket = shutdownSending;
+  soap->fclosesocket = closeConnection;
+  int rc = SOAP_OK;
+  // Keep-alive as the runtime's own dispatcher counts it.
+  soap->keep_alive = soap->max_keep_alive + 1;
+  do {
+    if (soap->keep_alive > 0 && soap->max_keep_alive > 0) soap->keep_alive--;
+    Exchange exchange;
+    soap->user = &exchange;
+    rc = serveRequest(soap, exchange);
+    soap->user = nullptr;
+    if (exchange.outcome.empty())
+      exchange.outcome =
+          rc == SOAP_OK ? "ERROR no operation in the request" : "ERROR " + std::to_string(rc);
+    report(exchange);
+    soap_destroy(soap);
+    soap_end(soap);
+  } while (rc == SOAP_OK && soap->keep_alive);
+  return rc;
+}
 
 void installService(const ServiceConfig& config, AuthCheck& auth) {
   serviceConfig = &config;
   authCheck = &auth;
 }
 
-void installHeaderHooks(struct soap* soap) {
+int prepareRequestReading(struct soap* soap) {
   defaultParseHeader = soap->fparsehdr;
   defaultPostHeader = soap->fposthdr;
   soap->fparsehdr = parseHeader;
   soap->fposthdr = postHeader;
+  // Requests are read as the client reads answers.
+  soap->recv_maxlength = InputGuardMaxLength;
+  soap_set_imode(soap, SOAP_XML_TREE);
+  return soap_register_plugin_arg(soap, registerInputGuard, nullptr);
 }
 
 }  // namespace expiration
@@ -113,18 +239,11 @@ using expiration::Exchange;
 // The operation, called by the generated dispatcher for each parsed request.
 int __ns1__operation(struct soap* soap, _ns1__operation* request,
                      _ns1__operationResponse* response) {
+  // Only requests from authenticated senders are read this far.
   Exchange* exchange = expiration::exchangeOf(soap);
   std::string domain = expiration::requestItem(request, "domainName");
   std::string user = expiration::requestItem(request, "userName");
   exchange->account = domain + "\\" + user;
-
-  std::string refusal = expiration::authCheck->check(exchange->headers, std::time(nullptr));
-  if (!refusal.empty()) {
-    exchange->authResult = "FAILED";
-    exchange->outcome = "FAILED authentication: " + refusal;
-    return soap_sender_fault(soap, "Authentication failed", refusal.c_str());
-  }
-  exchange->authResult = "OK";
 
   const expiration::ServiceConfig& config = *expiration::serviceConfig;
   std::optional<std::string> days = config.value;

@@ -3,6 +3,7 @@
 #ifndef EXPIRATION_SERVICE_EXPIRATIONSERVICE_H
 #define EXPIRATION_SERVICE_EXPIRATIONSERVICE_H
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,9 +39,27 @@ struct Exchange {
 // Sets up the service used by the operation; `config` and `auth` outlive it.
 void installService(const ServiceConfig& config, AuthCheck& auth);
 
-// Installs on `soap` the header hooks that record the authentication headers
-// into the Exchange and write "x-auth-result" into the answer.
-void installHeaderHooks(struct soap* soap);
+// Prepares `soap`, the context whose copies serve connections, to read
+// requests: the header hooks that record the authentication headers into the
+// Exchange and write "x-auth-result" into the answer, the input guard, the size
+// limit InputGuardMaxLength, id/href references not followed. Returns 0, or the
+// runtime's code when the guard cannot be registered.
+int prepareRequestReading(struct soap* soap);
+
+// Serves the requests arriving on the connection of `soap` (a copy of the
+// listening context with the header hooks) while the client keeps it open.
+// Each request's HTTP header is read and its authentication headers checked
+// before its body: a refused request is answered "x-auth-result: FAILED" with
+// a fault, its body unread. The connection is closed gently (see closeGently).
+// `report` receives each request's record once it is answered. Returns the
+// runtime's code of the last request.
+int serveRequests(struct soap* soap, const std::function<void(const Exchange&)>& report);
+
+// Closes a connection whose answer is out: shuts the sending side, then reads
+// and drops what the client still sends until it closes too, for at most 2 s
+// and as many bytes as a request may have. Closing with unread bytes would
+// reset the connection and could destroy the answer on its way.
+void closeGently(int fd);
 
 }  // namespace expiration
 

@@ -5,8 +5,11 @@
 #include <openssl/ssl.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "ExpirationService.h"
@@ -41,16 +45,37 @@ constexpr char Usage[] =
     "                          no-message: an answer without a message\n"
     "  --tls-cert PEM          serve HTTPS with this certificate (chain) ...\n"
     "  --tls-key PEM           ... and this private key\n"
-    "  --timeout SECONDS       send and receive time-out per connection (default 10)\n"
+    "  --timeout SECONDS       send time-out per connection; an exchange may take\n"
+    "                          three times as long (default 10)\n"
     "  --help                  show this text\n"
     "\n"
     "GET <any path>?wsdl answers the service's WSDL (text/xml), its location\n"
     "rewritten to this service's address and the requested path.\n"
     "Day texts are sent verbatim, so any text (\"30\", \"-1\", \"abc\") can be answered.\n"
+    "A client that sends nothing for 5 s (or --timeout, when shorter) while a\n"
+    "request is due is disconnected. Beyond 64 connections at once, a client is\n"
+    "answered 503 Service Unavailable.\n"
     "One line per request goes to stderr: time, peer, account, outcome.\n"
     "SIGINT or SIGTERM stops the service once running requests have ended.\n";
 
+// Connections served at once; the listen backlog holds as many more.
 constexpr int MaxConnections = 64;
+
+// How long a connection beyond MaxConnections waits for a slot before it is
+// refused: a served connection gives its slot back a moment after its answer
+// is out, and its client may already be connecting again.
+constexpr std::chrono::milliseconds SlotWait(500);
+
+// Longest silence of a client while its request is due, in seconds.
+constexpr int RequestSilence = 5;
+
+// The answer to a client beyond MaxConnections.
+const std::string Unavailable = [] {
+  std::string body = "Too many connections\n";
+  return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
+         "Content-Length: " +
+         std::to_string(body.size()) + "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" + body;
+}();
 
 struct Options {
   std::string host;
@@ -68,7 +93,8 @@ void requestStop(int) { stopRequested = 1; }
 std::mutex logMutex;
 std::mutex activeMutex;
 std::condition_variable activeDone;
-int activeConnections = 0;
+int servedConnections = 0;
+int refusedConnections = 0;  // being answered
 
 std::string nowUtc() {
   std::time_t now = std::time(nullptr);
@@ -79,9 +105,20 @@ std::string nowUtc() {
   return text;
 }
 
+// The account as the request names it, fit for one line of the log: control
+// characters and blanks become '?', and at most MaxLoggedAccount bytes are kept.
+std::string loggedAccount(const std::string& account) {
+  constexpr std::size_t MaxLoggedAccount = 200;
+  if (account.empty()) return "-";
+  std::string text = account.substr(0, MaxLoggedAccount);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f') c = '?';
+  return account.size() > MaxLoggedAccount ? text + "..." : text;
+}
+
 void logLine(const std::string& peer, const std::string& account, const std::string& outcome) {
   std::lock_guard<std::mutex> lock(logMutex);
-  std::cerr << nowUtc() << ' ' << peer << ' ' << (account.empty() ? "-" : account) << ' ' << outcome
+  std::cerr << nowUtc() << ' ' << peer << ' ' << loggedAccount(account) << ' ' << outcome
             << std::endl;
 }
 
@@ -176,28 +213,82 @@ bool setUpTls(struct soap* soap, const Options& options) {
          SSL_CTX_check_private_key(soap->ctx) == 1;
 }
 
+void connectionEnded(int& count) {
+  std::lock_guard<std::mutex> lock(activeMutex);
+  --count;
+  activeDone.notify_all();
+}
+
 // Serves one connection on its own copy of the context, then frees the copy.
 void serveConnection(struct soap* soap, bool tls) {
-  expiration::Exchange exchange;
-  soap->user = &exchange;
   std::string peer = std::to_string((soap->ip >> 24) & 0xff) + "." +
                      std::to_string((soap->ip >> 16) & 0xff) + "." +
                      std::to_string((soap->ip >> 8) & 0xff) + "." +
                      std::to_string(soap->ip & 0xff) + ":" + std::to_string(soap->port);
-  int rc = SOAP_OK;
-  if (tls) rc = soap_ssl_accept(soap);
-  if (rc == SOAP_OK) rc = soap_serve(soap);
-  if (exchange.outcome.empty())
-    exchange.outcome =
-        rc == SOAP_OK ? "ERROR no operation in the request" : "ERROR " + std::to_string(rc);
-  logLine(peer, exchange.account, exchange.outcome);
-  soap->user = nullptr;
+  auto report = [&peer](const expiration::Exchange& exchange) {
+    logLine(peer, exchange.account, exchange.outcome);
+  };
+  if (!tls || soap_ssl_accept(soap) == SOAP_OK) {
+    expiration::serveRequests(soap, report);
+  } else {
+    report({{}, {}, {}, "ERROR " + std::to_string(soap->error)});
+    soap_force_closesock(soap);
+  }
   soap_destroy(soap);
   soap_end(soap);
   soap_free(soap);
-  std::lock_guard<std::mutex> lock(activeMutex);
-  --activeConnections;
-  activeDone.notify_all();
+  connectionEnded(servedConnections);
+}
+
+// Answers a client beyond the connection limit (plain HTTP; a TLS client only
+// sees the connection close) and closes its connection.
+void refuseConnection(int fd, bool tls) {
+  if (!tls) send(fd, Unavailable.data(), Unavailable.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  expiration::closeGently(fd);
+  connectionEnded(refusedConnections);
+}
+
+// Hands the connection just accepted on `master` to a thread of its own:
+// served while fewer than MaxConnections are (waiting SlotWait for one), else
+// refused while fewer than MaxConnections refusals are being answered, else
+// closed at once.
+void dispatchConnection(struct soap* master, bool tls) {
+  int fd = master->socket;
+  master->socket = SOAP_INVALID_SOCKET;  // the connection's thread owns it now
+  int* count = nullptr;
+  {
+    std::unique_lock<std::mutex> lock(activeMutex);
+    activeDone.wait_for(lock, SlotWait, [] { return servedConnections < MaxConnections; });
+    if (servedConnections < MaxConnections) {
+      count = &servedConnections;
+    } else if (refusedConnections < MaxConnections) {
+      count = &refusedConnections;
+    } else {
+      close(fd);
+      return;
+    }
+    ++*count;
+  }
+  if (count == &refusedConnections) logLine("-", "", "REFUSED too many connections");
+  struct soap* copy = count == &servedConnections ? soap_copy(master) : nullptr;
+  if (copy != nullptr) copy->socket = fd;
+  try {
+    if (copy != nullptr) {
+      std::thread(serveConnection, copy, tls).detach();
+      return;
+    }
+    if (count == &refusedConnections) {
+      std::thread(refuseConnection, fd, tls).detach();
+      return;
+    }
+  } catch (const std::system_error&) {  // no thread to be had
+  }
+  if (copy != nullptr) {
+    copy->socket = SOAP_INVALID_SOCKET;
+    soap_free(copy);
+  }
+  close(fd);
+  connectionEnded(*count);
 }
 
 }  // namespace
@@ -225,16 +316,19 @@ int main(int argc, char** argv) {
   master->bind_flags = SO_REUSEADDR;
   master->accept_timeout = -200000;  // wake up every 0.2 s to notice a stop request
   master->send_timeout = options.timeout;
-  master->recv_timeout = options.timeout;
+  master->recv_timeout = std::min(options.timeout, RequestSilence);
   master->transfer_timeout = 3 * options.timeout;
-  master->recv_maxlength = 1 << 20;
-  expiration::installHeaderHooks(master);
+  if (expiration::prepareRequestReading(master) != SOAP_OK) {
+    std::cerr << "expiration-service: cannot set up the request reader\n";
+    soap_free(master);
+    return 1;
+  }
   if (tls && !setUpTls(master, options)) {
     std::cerr << "expiration-service: cannot use the TLS certificate and key\n";
     soap_free(master);
     return 1;
   }
-  if (!soap_valid_socket(soap_bind(master, options.host.c_str(), options.port, 16))) {
+  if (!soap_valid_socket(soap_bind(master, options.host.c_str(), options.port, MaxConnections))) {
     std::cerr << "expiration-service: cannot listen on " << options.host << ":" << options.port
               << "\n";
     soap_free(master);
@@ -252,29 +346,12 @@ int main(int argc, char** argv) {
 
   while (!stopRequested) {
     if (!soap_valid_socket(soap_accept(master))) continue;  // time-out, signal or failed accept
-    {
-      std::lock_guard<std::mutex> lock(activeMutex);
-      if (activeConnections >= MaxConnections) {
-        soap_force_closesock(master);
-        logLine("-", "", "REFUSED too many connections");
-        continue;
-      }
-      ++activeConnections;
-    }
-    struct soap* copy = soap_copy(master);
-    if (copy == nullptr) {
-      soap_force_closesock(master);
-      std::lock_guard<std::mutex> lock(activeMutex);
-      --activeConnections;
-      continue;
-    }
-    master->socket = SOAP_INVALID_SOCKET;  // the copy owns the connection now
-    std::thread(serveConnection, copy, tls).detach();
+    dispatchConnection(master, tls);
   }
 
   {
     std::unique_lock<std::mutex> lock(activeMutex);
-    activeDone.wait(lock, [] { return activeConnections == 0; });
+    activeDone.wait(lock, [] { return servedConnections + refusedConnections == 0; });
   }
   soap_destroy(master);
   soap_end(master);

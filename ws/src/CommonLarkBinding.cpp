@@ -29,7 +29,7 @@ CommonLarkExport1_USCORECommonLarkHttpBinding::CommonLarkExport1_USCORECommonLar
     soap_set_namespaces(soap, namespaces);
     soap_register_plugin_arg(soap, registerLarkAuth, nullptr);
     // Answers are small: a bounded size and the input guard keep hostile ones cheap.
-    soap->recv_maxlength = MaxAnswerLength;
+    soap->recv_maxlength = InputGuardMaxLength;
     soap_register_plugin_arg(soap, registerInputGuard, nullptr);
     // The service answers with plain document/literal trees: id/href references are not
     // followed (the runtime's resolution of many of them costs the square of their number).

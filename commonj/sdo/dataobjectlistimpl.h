@@ -28,7 +28,83 @@ class DataObjectListImpl : public DataObjectList {
   // Releases the elements; contained elements still alive elsewhere lose their container.
   ~DataObjectListImpl() override;
 
-  SDO_DATAOBJECTLIST_INTERFACE(override)
+  const DataObjectPtr operator[](unsigned int index) const override;
+  DataObjectPtr operator[](unsigned int index) override;
+
+  int size() const override;
+
+  bool getBoolean(unsigned int index) const override;
+  char getByte(unsigned int index) const override;
+  wchar_t getCharacter(unsigned int index) const override;
+
+  unsigned int getString(unsigned int index, wchar_t* buf, unsigned int max) const override;
+  unsigned int getBytes(unsigned int index, char* buf, unsigned int max) const override;
+  short getShort(unsigned int index) const override;
+  long getInteger(unsigned int index) const override;
+  int64_t getLong(unsigned int index) const override;
+  float getFloat(unsigned int index) const override;
+  long double getDouble(unsigned int index) const override;
+  const SDODate getDate(unsigned int index) const override;
+
+  const char* getCString(unsigned int index) const override;
+  DataObjectPtr getDataObject(unsigned int index) const override;
+
+  void setBoolean(unsigned int index, bool value) override;
+  void setByte(unsigned int index, char value) override;
+  void setCharacter(unsigned int index, wchar_t value) override;
+  void setString(unsigned int index, const wchar_t* value, unsigned int len) override;
+  void setBytes(unsigned int index, const char* value, unsigned int len) override;
+  void setShort(unsigned int index, short value) override;
+  void setInteger(unsigned int index, long value) override;
+  void setLong(unsigned int index, int64_t value) override;
+  void setFloat(unsigned int index, float value) override;
+  void setDouble(unsigned int index, long double value) override;
+  void setDate(unsigned int index, const SDODate value) override;
+  void setCString(unsigned int index, const char* value) override;
+  void setCString(unsigned int index, const SDOString& value) override;
+
+  void setDataObject(unsigned int index, DataObjectPtr value) override;
+
+  unsigned int getLength(unsigned int index) const override;
+
+  void insert(unsigned int index, long double value) override;
+  void insert(unsigned int index, float value) override;
+  void insert(unsigned int index, long long value) override;
+  void insert(unsigned int index, long value) override;
+  void insert(unsigned int index, const SDODate value) override;
+  void insert(unsigned int index, short value) override;
+  void insert(unsigned int index, const char* value) override;
+  void insert(unsigned int index, const SDOString& value) override;
+  void insert(unsigned int index, const char* value, unsigned int len) override;
+  void insert(unsigned int index, const wchar_t* value, unsigned int len) override;
+  void insert(unsigned int index, wchar_t value) override;
+  void insert(unsigned int index, char value) override;
+  void insert(unsigned int index, bool value) override;
+
+  void insert(unsigned int index, DataObjectPtr value) override;
+
+  void append(long double value) override;
+  void append(float value) override;
+  void append(long long value) override;
+  void append(long value) override;
+  void append(const SDODate value) override;
+  void append(short value) override;
+  void append(const SDOValue& value) override;
+  void append(const char* value) override;
+  void append(const SDOString& value) override;
+  void append(const char* value, unsigned int len) override;
+  void append(const wchar_t* value, unsigned int len) override;
+  void append(wchar_t value) override;
+  void append(char value) override;
+  void append(bool value) override;
+
+  void append(DataObjectPtr value) override;
+
+  DataObjectPtr remove(unsigned int index) override;
+
+  const Type& getType() const override;
+
+  Type::Types getTypeEnum() const override;
   using DataObjectList::append;
   using DataObjectList::insert;
 

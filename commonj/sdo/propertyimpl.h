@@ -30,7 +30,53 @@ class PropertyImpl : public DASProperty {
   PropertyImpl& operator=(const PropertyImpl&) = delete;
   ~PropertyImpl() override;
 
-  SDO_PROPERTY_INTERFACE(override)
+  const char* getName() const override;
+
+  const char* getAlias(unsigned int index = 0) const override;
+  unsigned int getAliasCount() const override;
+  const Type& getType() const override;
+  Type::Types getTypeEnum() const override;
+
+  bool isMany() const override;
+  bool isContainment() const override;
+  bool isReference() const override;
+  const Type& getContainingType() const override;
+  bool isReadOnly() const override;
+
+  const Property* getOpposite() const override;
+  bool isDefaulted() const override;
+  void setDefault(const std::string& bytes, unsigned int length) override;
+  void setDefault(const char* bytes, unsigned int length) override;
+  void setDefault(const wchar_t* text, unsigned int length) override;
+  void setDefault(const SDODate date) override;
+  void setDefault(long double value) override;
+  void setDefault(float value) override;
+  void setDefault(long long value) override;
+  void setDefault(long value) override;
+  void setDefault(short value) override;
+  void setDefault(const std::string& text) override;
+  void setDefault(const char* text) override;
+  void setDefault(wchar_t value) override;
+  void setDefault(char value) override;
+  void setDefault(bool value) override;
+
+  unsigned int getStringDefault(wchar_t* buffer, unsigned int max) const override;
+  unsigned int getBytesDefault(std::string& buffer, unsigned int max) const override;
+  unsigned int getBytesDefault(char* buffer, unsigned int max) const override;
+
+  bool getBooleanDefault() const override;
+  char getByteDefault() const override;
+  wchar_t getCharacterDefault() const override;
+  short getShortDefault() const override;
+  long getIntegerDefault() const override;
+  int64_t getLongDefault() const override;
+  float getFloatDefault() const override;
+  long double getDoubleDefault() const override;
+  const SDODate getDateDefault() const override;
+
+  const char* getCStringDefault() const override;
+
+  unsigned int getDefaultLength() const override;
 
   virtual void setMany(bool isMany);
   virtual void setReadOnly(bool isReadOnly);

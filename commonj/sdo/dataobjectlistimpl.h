@@ -16,7 +16,7 @@ class DataFactory;
 // The one implementation of DataObjectList. It lives in the list holder of its containing
 // object's many-valued property and is deleted with that holder. Elements are counted while
 // they are in the list; in a containment list the containing object is their container.
-class DataObjectListImpl : public DataObjectList {
+class DataObjectListImpl final : public DataObjectList {
  public:
   // A list of (typeURI, typeName) elements for property propertyIndex of container. The
   // names are copied; a null typeName leaves the list without factory (typed inserts and
@@ -135,12 +135,17 @@ class DataObjectListImpl : public DataObjectList {
   // Throws SDOIndexOutOfRangeException unless index < size().
   void validateIndex(unsigned int index) const;
   DataObjectImpl& element(unsigned int index) const;
+  // Element index for a write: index checked, the change noted on the containing object.
+  DataObjectImpl& elementToWrite(unsigned int index);
   // Records a change of the property on the containing object, when there is one.
   void noteChange();
   // Creates an element of the list's type, lets `store` set its value, then appends it (atEnd)
   // or inserts it before index.
   template <typename Store>
   void addValue(unsigned int index, bool atEnd, const char* kindTypeName, Store store);
+  // addValue for a narrow text (const char* or SDOString).
+  template <typename Text>
+  void addText(unsigned int index, bool atEnd, const Text& value);
   // The checks shared by append and insert after the type checks, in their order.
   void checkDuplicate(DataObjectImpl* object, const char* message, const char* function);
   void checkReadOnly(const char* function);

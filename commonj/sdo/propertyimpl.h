@@ -19,7 +19,7 @@ class TypeImpl;
 // The one implementation of Property. A property owns its name, aliases, substitutions and
 // default value (a value buffer in the representation of its type, see TypeImpl); it does
 // not own its types.
-class PropertyImpl : public DASProperty {
+class PropertyImpl final : public DASProperty {
  public:
   // reference = not containment and the type is a data object type; no default, no opposite.
   PropertyImpl(const TypeImpl& containingType, const char* name, const TypeImpl& type, bool isMany,

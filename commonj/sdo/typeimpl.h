@@ -30,7 +30,7 @@ class PropertyImpl;
 //
 // Ownership: the factory owns every TypeImpl; a TypeImpl owns its own properties (the last
 // getOwnPropertyCount() entries of its list), never the inherited ones.
-class TypeImpl : public DASType {
+class TypeImpl final : public DASType {
  public:
   // Copies both texts (a null URI becomes ""). In URI "commonj.sdo" a name of the type
   // enumeration gives that enumerator, and the primitive names make a data type whatever

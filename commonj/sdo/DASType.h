@@ -11,6 +11,7 @@ namespace commonj::sdo {
 class DASType : public Type, public DASValues {
  public:
   ~DASType() override;
+
   virtual void setOpen(bool isOpen) = 0;
   virtual void setSequenced(bool isSequenced) = 0;
 

@@ -33,6 +33,9 @@ class DataObject : public RefCountingObject {
 
   // The type's properties followed by the open properties of this instance.
   virtual PropertyList getInstanceProperties() = 0;
+
+  // True when a property of that name or alias exists on the type or among the open
+  // properties.
   virtual bool hasPropertyNamed(const SDOString& name) = 0;
   virtual bool hasPropertyNamed(const char* name) = 0;
 
@@ -51,6 +54,8 @@ class DataObject : public RefCountingObject {
   // The property of the container that holds this object. Throws
   // SDOPropertyNotFoundException on a root.
   virtual const Property& getContainmentProperty() = 0;
+
+  // The object's type (owned by the factory) and its enum.
   virtual const Type& getType() = 0;
   virtual Type::Types getTypeEnum() = 0;
 
@@ -80,6 +85,8 @@ class DataObject : public RefCountingObject {
   virtual void setBoolean(unsigned int propertyIndex, bool value) = 0;
   virtual void setBoolean(const SDOString& path, bool value) = 0;
   virtual void setBoolean(const char* path, bool value) = 0;
+
+  // Byte values (char).
   virtual char getByte(const Property& property) = 0;
   virtual char getByte(unsigned int propertyIndex) = 0;
   virtual char getByte(const SDOString& path) = 0;
@@ -88,6 +95,8 @@ class DataObject : public RefCountingObject {
   virtual void setByte(unsigned int propertyIndex, char value) = 0;
   virtual void setByte(const SDOString& path, char value) = 0;
   virtual void setByte(const char* path, char value) = 0;
+
+  // Character values (16-bit code units).
   virtual wchar_t getCharacter(const Property& property) = 0;
   virtual wchar_t getCharacter(unsigned int propertyIndex) = 0;
   virtual wchar_t getCharacter(const SDOString& path) = 0;
@@ -104,8 +113,9 @@ class DataObject : public RefCountingObject {
   virtual unsigned int getLength(const SDOString& path) = 0;
   virtual unsigned int getLength(const char* path) = 0;
 
-  // Buffer reads copy at most max elements (no terminator) and return the count; with a
-  // null buffer or max 0 they return the full length.
+  // Bytes. Buffer reads (here and for wide text) copy at most max elements, no terminator,
+  // and return the count; with a null buffer or max 0 they return the full length. Writes take
+  // len elements of value.
   virtual unsigned int getBytes(const Property& property, char* buf, unsigned int max) = 0;
   virtual unsigned int getBytes(unsigned int propertyIndex, char* buf, unsigned int max) = 0;
   virtual unsigned int getBytes(const SDOString& path, char* buf, unsigned int max) = 0;
@@ -114,6 +124,8 @@ class DataObject : public RefCountingObject {
   virtual void setBytes(unsigned int propertyIndex, const char* value, unsigned int len) = 0;
   virtual void setBytes(const SDOString& path, const char* value, unsigned int len) = 0;
   virtual void setBytes(const char* path, const char* value, unsigned int len) = 0;
+
+  // Wide text (16-bit code units); the reads put the const char* form before the SDOString one.
   virtual unsigned int getString(const Property& property, wchar_t* buf, unsigned int max) = 0;
   virtual unsigned int getString(unsigned int propertyIndex, wchar_t* buf, unsigned int max) = 0;
   virtual unsigned int getString(const char* path, wchar_t* buf, unsigned int max) = 0;
@@ -122,6 +134,8 @@ class DataObject : public RefCountingObject {
   virtual void setString(unsigned int propertyIndex, const wchar_t* value, unsigned int len) = 0;
   virtual void setString(const SDOString& path, const wchar_t* value, unsigned int len) = 0;
   virtual void setString(const char* path, const wchar_t* value, unsigned int len) = 0;
+
+  // Date values.
   virtual SDODate getDate(const Property& property) = 0;
   virtual SDODate getDate(unsigned int propertyIndex) = 0;
   virtual SDODate getDate(const SDOString& path) = 0;
@@ -130,6 +144,9 @@ class DataObject : public RefCountingObject {
   virtual void setDate(unsigned int propertyIndex, SDODate value) = 0;
   virtual void setDate(const SDOString& path, SDODate value) = 0;
   virtual void setDate(const char* path, SDODate value) = 0;
+
+  // Double values (64-bit). From here to Short the const char* path form comes before the
+  // SDOString form.
   virtual long double getDouble(const Property& property) = 0;
   virtual long double getDouble(unsigned int propertyIndex) = 0;
   virtual long double getDouble(const char* path) = 0;
@@ -138,6 +155,8 @@ class DataObject : public RefCountingObject {
   virtual void setDouble(unsigned int propertyIndex, long double value) = 0;
   virtual void setDouble(const char* path, long double value) = 0;
   virtual void setDouble(const SDOString& path, long double value) = 0;
+
+  // Float values.
   virtual float getFloat(const Property& property) = 0;
   virtual float getFloat(unsigned int propertyIndex) = 0;
   virtual float getFloat(const char* path) = 0;
@@ -146,6 +165,8 @@ class DataObject : public RefCountingObject {
   virtual void setFloat(unsigned int propertyIndex, float value) = 0;
   virtual void setFloat(const char* path, float value) = 0;
   virtual void setFloat(const SDOString& path, float value) = 0;
+
+  // Integer values (32-bit).
   virtual long getInteger(const Property& property) = 0;
   virtual long getInteger(unsigned int propertyIndex) = 0;
   virtual long getInteger(const char* path) = 0;
@@ -154,6 +175,8 @@ class DataObject : public RefCountingObject {
   virtual void setInteger(unsigned int propertyIndex, long value) = 0;
   virtual void setInteger(const char* path, long value) = 0;
   virtual void setInteger(const SDOString& path, long value) = 0;
+
+  // Long values (64-bit).
   virtual int64_t getLong(const Property& property) = 0;
   virtual int64_t getLong(unsigned int propertyIndex) = 0;
   virtual int64_t getLong(const char* path) = 0;
@@ -162,6 +185,8 @@ class DataObject : public RefCountingObject {
   virtual void setLong(unsigned int propertyIndex, int64_t value) = 0;
   virtual void setLong(const char* path, int64_t value) = 0;
   virtual void setLong(const SDOString& path, int64_t value) = 0;
+
+  // Short values.
   virtual short getShort(const Property& property) = 0;
   virtual short getShort(unsigned int propertyIndex) = 0;
   virtual short getShort(const char* path) = 0;
@@ -177,6 +202,8 @@ class DataObject : public RefCountingObject {
   virtual const char* getCString(unsigned int propertyIndex) = 0;
   virtual const char* getCString(const SDOString& path) = 0;
   virtual const char* getCString(const char* path) = 0;
+
+  // Narrow text writes; a null const char* text sets the property null.
   virtual void setCString(const Property& property, const SDOString& value) = 0;
   virtual void setCString(unsigned int propertyIndex, const SDOString& value) = 0;
   virtual void setCString(const SDOString& path, const SDOString& value) = 0;
@@ -184,23 +211,33 @@ class DataObject : public RefCountingObject {
   virtual void setCString(unsigned int propertyIndex, const char* value) = 0;
   virtual void setCString(const char* path, const char* value) = 0;
 
-  // Null and set state; setNull and unset throw on read-only properties.
+  // Sets the property to the null value. Throws SDOUnsupportedOperationException for a
+  // read-only or many-valued property.
   virtual void setNull(const Property& property) = 0;
   virtual void setNull(unsigned int propertyIndex) = 0;
   virtual void setNull(const SDOString& path) = 0;
   virtual void setNull(const char* path) = 0;
+
+  // True when the property holds the null value.
   virtual bool isNull(const Property& property) = 0;
   virtual bool isNull(unsigned int propertyIndex) = 0;
   virtual bool isNull(const SDOString& path) = 0;
   virtual bool isNull(const char* path) = 0;
+
+  // True when the property has a value of its own (for a list: a non-empty list).
   virtual bool isSet(const Property& property) = 0;
   virtual bool isSet(unsigned int propertyIndex) = 0;
   virtual bool isSet(const SDOString& path) = 0;
   virtual bool isSet(const char* path) = 0;
+
+  // True when the property is set or has a default.
   virtual bool hasValue(const Property& property) = 0;
   virtual bool hasValue(unsigned int propertyIndex) = 0;
   virtual bool hasValue(const SDOString& path) = 0;
   virtual bool hasValue(const char* path) = 0;
+
+  // Removes the property's value and its sequence settings. Throws
+  // SDOUnsupportedOperationException for a read-only property.
   virtual void unset(const Property& property) = 0;
   virtual void unset(unsigned int propertyIndex) = 0;
   virtual void unset(const SDOString& path) = 0;
@@ -212,6 +249,8 @@ class DataObject : public RefCountingObject {
   virtual void setUserData(unsigned int propertyIndex, void* value) = 0;
   virtual void setUserData(const SDOString& path, void* value) = 0;
   virtual void setUserData(const char* path, void* value) = 0;
+
+  // The user data of this object or of the object a property or path holds.
   virtual void* getUserData() = 0;
   virtual void* getUserData(const Property& property) = 0;
   virtual void* getUserData(unsigned int propertyIndex) = 0;
@@ -234,6 +273,8 @@ class DataObject : public RefCountingObject {
 
   // Removes this object from its container and drops every reference to it.
   virtual void detach() = 0;
+
+  // Unsets every property.
   virtual void unsetAll() = 0;
 
   // The list of a many-valued property, created on first use and owned by this object.

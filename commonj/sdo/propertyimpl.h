@@ -78,8 +78,6 @@ class PropertyImpl final : public DASProperty {
 
   unsigned int getDefaultLength() const override;
 
-  virtual void setMany(bool isMany);
-  virtual void setReadOnly(bool isReadOnly);
   // Turning containment on is ignored when the property's type is a data type; otherwise the
   // flag is stored and isReference() recomputed.
   virtual void setContainment(bool isContainment);

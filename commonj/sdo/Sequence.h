@@ -44,10 +44,10 @@ class Sequence : public RefCountingObject {
   virtual unsigned int getIndex(const char* propertyName, unsigned int listIndex = 0) = 0;
   virtual unsigned int getIndex(const Property& property, unsigned int listIndex = 0) = 0;
 
-  // The entry's value converted to the kind: a text item's text, or the owner's value of the
-  // property (list element listIndex for a many-valued one). Null values read as zero,
-  // unset ones as the property default; conversions may throw
-  // SDOInvalidConversionException. Texts stay valid until the next read of the value.
+  // The entry's value converted to the kind by the value conversion rules: a text item's text,
+  // or the owner's value of the property (list element listIndex for a many-valued one). A
+  // refused conversion, and so a null or unset value, throws SDOInvalidConversionException.
+  // Texts stay valid until the next read of the value.
   virtual const char* getCStringValue(unsigned int index) = 0;
   virtual bool getBooleanValue(unsigned int index) = 0;
   virtual char getByteValue(unsigned int index) = 0;

@@ -52,6 +52,12 @@ class rdo {
 // properties, sequence and change summary; it holds its factory counted. The container link
 // and the referrers are not counted: a contained object is released by its container, and a
 // referrer is removed whenever its reference entry goes away.
+//
+// Units: dataobjectimpl.cpp (life cycle, properties, value entries, object values, null and
+// set state, user data, sequence and change-summary hooks), dataobjectvalues.cpp (primitive
+// values by index and path, lengths, holder accessors), dataobjectcontainment.cpp (container,
+// children, referrers, path from the root), dataobjectlists.cpp (lists, open properties),
+// dataobjectdump.cpp (the diagnostic dump); the forwarding forms are in dataobjectforms.cpp.
 class DataObjectImpl final : public DataObjectForms {
  public:
   // Called by the factory (and for holders by this class); `factory` is held counted.
@@ -67,22 +73,14 @@ class DataObjectImpl final : public DataObjectForms {
 
   // The main forms of the data object's operations; DataObjectForms forwards the others here.
   unsigned int getPropertyIndex(const Property& property) override;
-
   PropertyList getInstanceProperties() override;
-
   bool hasPropertyNamed(const SDOString& name) override;
-
   const Property& getProperty(const SDOString& name) override;
   const Property& getProperty(unsigned int propertyIndex) override;
-
   DataFactory* getDataFactory() override;
-
   DataObjectPtr getContainer() override;
-
   const Property& getContainmentProperty() override;
-
   const Type& getType() override;
-
   Type::Types getTypeEnum() override;
 
   DataObjectPtr getDataObject(unsigned int propertyIndex) override;

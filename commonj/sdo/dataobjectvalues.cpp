@@ -60,10 +60,12 @@ unsigned int lengthOf(Type::Types type, TextLength textLength, BytesLength bytes
 SDO_READ_KINDS(SDO_VALUE_KIND)
 #undef SDO_VALUE_KIND
 
-// A typed read: the zero form for a null value, the property default for an unset one, the
-// converted value otherwise.
-template <class K>
-typename K::Type readValue(const SDOValue& value, const PropertyImpl* propertyForDefault) {
+// A typed read of the value an index or path addresses: the zero form for a null value, the
+// property default for an unset one, the converted value otherwise.
+template <class K, class Address>
+typename K::Type readValue(DataObjectImpl& object, const Address& address) {
+  PropertyImpl* propertyForDefault;
+  const SDOValue& value = object.getSDOValue(address, &propertyForDefault);
   if (value.isNull()) return K::zero();
   if (!value.isSet() && propertyForDefault != nullptr) return K::fallback(*propertyForDefault);
   return K::read(value);
@@ -84,9 +86,11 @@ typename K::Type readValue(const SDOValue& value, const PropertyImpl* propertyFo
 SDO_BUFFER_KINDS(SDO_BUFFER_KIND)
 #undef SDO_BUFFER_KIND
 
-template <class K>
-unsigned int readBuffer(const SDOValue& value, const PropertyImpl* propertyForDefault,
-                        typename K::Element* buf, unsigned int max) {
+template <class K, class Address>
+unsigned int readBuffer(DataObjectImpl& object, const Address& address, typename K::Element* buf,
+                        unsigned int max) {
+  PropertyImpl* propertyForDefault;
+  const SDOValue& value = object.getSDOValue(address, &propertyForDefault);
   if (value.isNull()) return 0;
   if (!value.isSet() && propertyForDefault != nullptr) {
     return K::fallback(*propertyForDefault, buf, max);
@@ -245,17 +249,9 @@ void DataObjectImpl::setSDOValue(const SDOValue& value) {
 void DataObjectImpl::clearNull() { nullMarker = false; }
 
 // The typed reads of every kind read as one value, by index and by path: through getSDOValue.
-#define SDO_READ_FAMILY(Kind, T, sdoType, Arg, zero)                         \
-  T DataObjectImpl::get##Kind(unsigned int propertyIndex) {                  \
-    PropertyImpl* propertyForDefault;                                        \
-    const SDOValue& value = getSDOValue(propertyIndex, &propertyForDefault); \
-    return readValue<Kind##Value>(value, propertyForDefault);                \
-  }                                                                          \
-  T DataObjectImpl::get##Kind(const SDOString& path) {                       \
-    PropertyImpl* propertyForDefault;                                        \
-    const SDOValue& value = getSDOValue(path, &propertyForDefault);          \
-    return readValue<Kind##Value>(value, propertyForDefault);                \
-  }
+#define SDO_READ_FAMILY(Kind, T, sdoType, Arg, zero)                                       \
+  T DataObjectImpl::get##Kind(unsigned int i) { return readValue<Kind##Value>(*this, i); } \
+  T DataObjectImpl::get##Kind(const SDOString& path) { return readValue<Kind##Value>(*this, path); }
 SDO_READ_KINDS(SDO_READ_FAMILY)
 #undef SDO_READ_FAMILY
 
@@ -278,22 +274,18 @@ void DataObjectImpl::setCString(const SDOString& path, const SDOString& value) {
 }
 
 // The buffer families (wide text and bytes) by index and by path.
-#define SDO_BUFFER_FAMILY(Kind, E, typeName)                                                     \
-  unsigned int DataObjectImpl::get##Kind(unsigned int propertyIndex, E* buf, unsigned int max) { \
-    PropertyImpl* propertyForDefault;                                                            \
-    const SDOValue& value = getSDOValue(propertyIndex, &propertyForDefault);                     \
-    return readBuffer<Kind##Buffer>(value, propertyForDefault, buf, max);                        \
-  }                                                                                              \
-  unsigned int DataObjectImpl::get##Kind(const SDOString& path, E* buf, unsigned int max) {      \
-    PropertyImpl* propertyForDefault;                                                            \
-    const SDOValue& value = getSDOValue(path, &propertyForDefault);                              \
-    return readBuffer<Kind##Buffer>(value, propertyForDefault, buf, max);                        \
-  }                                                                                              \
-  void DataObjectImpl::set##Kind(unsigned int propertyIndex, const E* value, unsigned int len) { \
-    setSDOValue(propertyIndex, SDOValue(value, len), typeName);                                  \
-  }                                                                                              \
-  void DataObjectImpl::set##Kind(const SDOString& path, const E* value, unsigned int len) {      \
-    setSDOValue(path, SDOValue(value, len), typeName);                                           \
+#define SDO_BUFFER_FAMILY(Kind, E, typeName)                                                \
+  unsigned int DataObjectImpl::get##Kind(unsigned int i, E* buf, unsigned int max) {        \
+    return readBuffer<Kind##Buffer>(*this, i, buf, max);                                    \
+  }                                                                                         \
+  unsigned int DataObjectImpl::get##Kind(const SDOString& path, E* buf, unsigned int max) { \
+    return readBuffer<Kind##Buffer>(*this, path, buf, max);                                 \
+  }                                                                                         \
+  void DataObjectImpl::set##Kind(unsigned int i, const E* value, unsigned int len) {        \
+    setSDOValue(i, SDOValue(value, len), typeName);                                         \
+  }                                                                                         \
+  void DataObjectImpl::set##Kind(const SDOString& path, const E* value, unsigned int len) { \
+    setSDOValue(path, SDOValue(value, len), typeName);                                      \
   }
 SDO_BUFFER_KINDS(SDO_BUFFER_FAMILY)
 #undef SDO_BUFFER_FAMILY

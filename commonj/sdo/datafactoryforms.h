@@ -164,6 +164,7 @@ class DataFactoryForms : public RefCountingObjectImpl<DataFactory> {
                         const SDOString& name) const override;
   DASValue* getDASValue(const Type& type, const SDOString& name) const override;
   DASValue* getDASValue(const Type& type, const char* name) const override;
+
   // The main forms, declared by the interface, stay visible beside the forms above.
   using DataFactory::addPropertyToType;
   using DataFactory::addType;

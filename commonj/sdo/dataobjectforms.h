@@ -135,6 +135,7 @@ class DataObjectForms : public RefCountingObjectImpl<DataObject> {
   DataObjectList& getList(const char* path) override;
 
   ChangeSummary* getChangeSummary(const char* path) override;
+
   // The main forms, declared by the interface, stay visible beside the forms above.
   using DataObject::createDataObject;
   using DataObject::getBoolean;

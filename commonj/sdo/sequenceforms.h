@@ -105,6 +105,7 @@ class SequenceForms : public RefCountingObjectImpl<Sequence> {
   void insertSDOValue(unsigned int index, const char* propertyName, const SDOValue& value) override;
   void addSDOValue(unsigned int propertyIndex, const SDOValue& value) override;
   void addSDOValue(const char* propertyName, const SDOValue& value) override;
+
   // The main forms, declared by the interface, stay visible beside the forms above.
   using Sequence::addBoolean;
   using Sequence::addByte;

@@ -3,16 +3,12 @@
 #include "commonj/sdo/DataObjectList.h"
 #include "commonj/sdo/Property.h"
 #include "commonj/sdo/Sequence.h"
+#include "commonj/sdo/dataobjectinternal.h"
 #include "commonj/sdo/valuekinds.h"
 
 namespace commonj::sdo {
 
-namespace {
-
-// A const char* path as text; a null path addresses the object itself.
-SDOString pathText(const char* path) { return path == nullptr ? SDOString() : SDOString(path); }
-
-}  // namespace
+using internal::pathText;
 
 bool DataObjectForms::hasPropertyNamed(const char* name) {
   return hasPropertyNamed(pathText(name));

@@ -7,6 +7,7 @@
 #include "commonj/sdo/Property.h"
 #include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/dataobjectimpl.h"
+#include "commonj/sdo/dataobjectinternal.h"
 #include "commonj/sdo/propertyimpl.h"
 #include "commonj/sdo/valuekinds.h"
 
@@ -298,7 +299,7 @@ const Property& SequenceImpl::ownerProperty(unsigned int propertyIndex, const ch
 const Property& SequenceImpl::namedProperty(const char* name, const char* function,
                                             const Definer& define) {
   DataObjectImpl& object = owner(function);
-  const SDOString text = name == nullptr ? SDOString() : SDOString(name);
+  const SDOString text = internal::pathText(name);
   const PropertyImpl* found = object.findPropertyImpl(text);
   if (found != nullptr) return *found;
   const Property* defined = nullptr;

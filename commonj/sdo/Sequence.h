@@ -98,24 +98,28 @@ class Sequence : public RefCountingObject {
   virtual void addCString(const Property& property, const char* value) = 0;
   virtual void addCString(unsigned int propertyIndex, const char* value) = 0;
   virtual void addCString(const char* propertyName, const char* value) = 0;
+
   virtual void insertBoolean(unsigned int index, const Property& property, bool value) = 0;
   virtual void insertBoolean(unsigned int index, unsigned int propertyIndex, bool value) = 0;
   virtual void insertBoolean(unsigned int index, const char* propertyName, bool value) = 0;
   virtual void addBoolean(const Property& property, bool value) = 0;
   virtual void addBoolean(unsigned int propertyIndex, bool value) = 0;
   virtual void addBoolean(const char* propertyName, bool value) = 0;
+
   virtual void insertByte(unsigned int index, const Property& property, char value) = 0;
   virtual void insertByte(unsigned int index, unsigned int propertyIndex, char value) = 0;
   virtual void insertByte(unsigned int index, const char* propertyName, char value) = 0;
   virtual void addByte(const Property& property, char value) = 0;
   virtual void addByte(unsigned int propertyIndex, char value) = 0;
   virtual void addByte(const char* propertyName, char value) = 0;
+
   virtual void insertCharacter(unsigned int index, const Property& property, wchar_t value) = 0;
   virtual void insertCharacter(unsigned int index, unsigned int propertyIndex, wchar_t value) = 0;
   virtual void insertCharacter(unsigned int index, const char* propertyName, wchar_t value) = 0;
   virtual void addCharacter(const Property& property, wchar_t value) = 0;
   virtual void addCharacter(unsigned int propertyIndex, wchar_t value) = 0;
   virtual void addCharacter(const char* propertyName, wchar_t value) = 0;
+
   virtual void insertString(unsigned int index, const Property& property, const wchar_t* value,
                             unsigned int length) = 0;
   virtual void insertString(unsigned int index, unsigned int propertyIndex, const wchar_t* value,
@@ -125,6 +129,7 @@ class Sequence : public RefCountingObject {
   virtual void addString(const Property& property, const wchar_t* value, unsigned int length) = 0;
   virtual void addString(unsigned int propertyIndex, const wchar_t* value, unsigned int length) = 0;
   virtual void addString(const char* propertyName, const wchar_t* value, unsigned int length) = 0;
+
   virtual void insertBytes(unsigned int index, const Property& property, const char* value,
                            unsigned int length) = 0;
   virtual void insertBytes(unsigned int index, unsigned int propertyIndex, const char* value,
@@ -134,42 +139,49 @@ class Sequence : public RefCountingObject {
   virtual void addBytes(const Property& property, const char* value, unsigned int length) = 0;
   virtual void addBytes(unsigned int propertyIndex, const char* value, unsigned int length) = 0;
   virtual void addBytes(const char* propertyName, const char* value, unsigned int length) = 0;
+
   virtual void insertShort(unsigned int index, const Property& property, short value) = 0;
   virtual void insertShort(unsigned int index, unsigned int propertyIndex, short value) = 0;
   virtual void insertShort(unsigned int index, const char* propertyName, short value) = 0;
   virtual void addShort(const Property& property, short value) = 0;
   virtual void addShort(unsigned int propertyIndex, short value) = 0;
   virtual void addShort(const char* propertyName, short value) = 0;
+
   virtual void insertInteger(unsigned int index, const Property& property, long value) = 0;
   virtual void insertInteger(unsigned int index, unsigned int propertyIndex, long value) = 0;
   virtual void insertInteger(unsigned int index, const char* propertyName, long value) = 0;
   virtual void addInteger(const Property& property, long value) = 0;
   virtual void addInteger(unsigned int propertyIndex, long value) = 0;
   virtual void addInteger(const char* propertyName, long value) = 0;
+
   virtual void insertLong(unsigned int index, const Property& property, int64_t value) = 0;
   virtual void insertLong(unsigned int index, unsigned int propertyIndex, int64_t value) = 0;
   virtual void insertLong(unsigned int index, const char* propertyName, int64_t value) = 0;
   virtual void addLong(const Property& property, int64_t value) = 0;
   virtual void addLong(unsigned int propertyIndex, int64_t value) = 0;
   virtual void addLong(const char* propertyName, int64_t value) = 0;
+
   virtual void insertFloat(unsigned int index, const Property& property, float value) = 0;
   virtual void insertFloat(unsigned int index, unsigned int propertyIndex, float value) = 0;
   virtual void insertFloat(unsigned int index, const char* propertyName, float value) = 0;
   virtual void addFloat(const Property& property, float value) = 0;
   virtual void addFloat(unsigned int propertyIndex, float value) = 0;
   virtual void addFloat(const char* propertyName, float value) = 0;
+
   virtual void insertDouble(unsigned int index, const Property& property, long double value) = 0;
   virtual void insertDouble(unsigned int index, unsigned int propertyIndex, long double value) = 0;
   virtual void insertDouble(unsigned int index, const char* propertyName, long double value) = 0;
   virtual void addDouble(const Property& property, long double value) = 0;
   virtual void addDouble(unsigned int propertyIndex, long double value) = 0;
   virtual void addDouble(const char* propertyName, long double value) = 0;
+
   virtual void insertDate(unsigned int index, const Property& property, const SDODate value) = 0;
   virtual void insertDate(unsigned int index, unsigned int propertyIndex, const SDODate value) = 0;
   virtual void insertDate(unsigned int index, const char* propertyName, const SDODate value) = 0;
   virtual void addDate(const Property& property, const SDODate value) = 0;
   virtual void addDate(unsigned int propertyIndex, const SDODate value) = 0;
   virtual void addDate(const char* propertyName, const SDODate value) = 0;
+
   virtual void insertDataObject(unsigned int index, const Property& property,
                                 DataObjectPtr value) = 0;
   virtual void insertDataObject(unsigned int index, unsigned int propertyIndex,
@@ -179,6 +191,7 @@ class Sequence : public RefCountingObject {
   virtual void addDataObject(const Property& property, DataObjectPtr value) = 0;
   virtual void addDataObject(unsigned int propertyIndex, DataObjectPtr value) = 0;
   virtual void addDataObject(const char* propertyName, DataObjectPtr value) = 0;
+
   virtual void insertSDOValue(unsigned int index, const Property& property,
                               const SDOValue& value) = 0;
   virtual void insertSDOValue(unsigned int index, unsigned int propertyIndex,

@@ -6,21 +6,18 @@
 
 namespace commonj::sdo {
 
-// The mutators of a type that the data factory and data access services use while the types
-// are set up.
-#define SDO_DASTYPE_INTERFACE(TAIL)                                                  \
-  virtual void setOpen(bool isOpen) TAIL;                                            \
-  virtual void setSequenced(bool isSequenced) TAIL;                                  \
-  /* Sets the base type and takes over its data, sequenced and open flags. Throws */ \
-  /* SDOIllegalArgumentException when this type would become its own ancestor. */    \
-  virtual void setBaseType(const Type* base, bool isRestriction = false) TAIL;
-
-// A type with DAS values and the set-up mutators.
+// A type with DAS values and the mutators that the data factory and data access services use
+// while the types are set up.
 class DASType : public Type, public DASValues {
  public:
   ~DASType() override;
 
-  SDO_DASTYPE_INTERFACE(= 0)
+  virtual void setOpen(bool isOpen) = 0;
+  virtual void setSequenced(bool isSequenced) = 0;
+
+  // Sets the base type and takes over its data, sequenced and open flags. Throws
+  // SDOIllegalArgumentException when this type would become its own ancestor.
+  virtual void setBaseType(const Type* base, bool isRestriction = false) = 0;
 };
 
 }  // namespace commonj::sdo

@@ -14,7 +14,7 @@ struct CDOListElement {
 };
 
 // The one implementation of ChangedDataObjectList, a member of ChangeSummaryImpl.
-class ChangedDataObjectListImpl : public ChangedDataObjectList {
+class ChangedDataObjectListImpl final : public ChangedDataObjectList {
  public:
   ChangedDataObjectListImpl();
   ChangedDataObjectListImpl(const ChangedDataObjectListImpl&) = delete;

@@ -23,7 +23,7 @@ class Type;
 // one of its containers, met as an old value) is never counted, since a count from the
 // owner's own summary would keep the owner alive forever. The owner outlives its summary, so
 // its plain pointer stays valid; old values that are containers of the owner are not kept.
-class ChangeSummaryImpl : public ChangeSummary {
+class ChangeSummaryImpl final : public ChangeSummary {
  public:
   explicit ChangeSummaryImpl(DataObjectImpl* owner);
   ChangeSummaryImpl(const ChangeSummaryImpl&) = delete;

@@ -8,6 +8,7 @@
 #include "commonj/sdo/dataobjectimpl.h"
 #include "commonj/sdo/interfacegenerator.h"
 #include "commonj/sdo/typelistimpl.h"
+#include "commonj/sdo/valuekinds.h"
 
 namespace commonj::sdo {
 
@@ -60,7 +61,7 @@ DataFactoryImpl::DataFactoryImpl() {
 }
 
 DataFactoryImpl::DataFactoryImpl(const DataFactoryImpl& other)
-    : RefCountingObjectImpl<DataFactory>(other), rootName(other.rootName) {}
+    : DataFactoryForms(other), rootName(other.rootName) {}
 
 void DataFactoryImpl::copyTypesFrom(const DataFactoryImpl& other) {
   for (const auto& entry : other.types) {
@@ -84,7 +85,6 @@ void DataFactoryImpl::copyTypesFrom(const DataFactoryImpl& other) {
 
 DataFactoryImpl::~DataFactoryImpl() {
   pendingTypes.clear();
-  openProperties.clear();
   for (auto& entry : types) {
     if (!isAliasKey(entry.first)) delete entry.second;
   }
@@ -158,11 +158,6 @@ TypeListPtr DataFactoryImpl::getTypes() const {
     if (!isAliasKey(entry.first)) list.push_back(entry.second);
   }
   return TypeListPtr(new TypeListImpl(list));
-}
-
-void DataFactoryImpl::addType(const SDOString& uri, const SDOString& typeName, bool isSequenced,
-                              bool isOpen, bool isAbstract, bool isDataType, bool isFromList) {
-  addType(uri.c_str(), typeName.c_str(), isSequenced, isOpen, isAbstract, isDataType, isFromList);
 }
 
 void DataFactoryImpl::addType(const char* uri, const char* typeName, bool isSequenced, bool isOpen,
@@ -351,6 +346,26 @@ DASValue* DataFactoryImpl::getDASValue(const char* typeUri, const char* typeName
   const TypeImpl* type = findTypeExact(typeUri, typeName);
   return type != nullptr ? type->getDASValue(name) : nullptr;
 }
+
+// The main setDefault form of every value kind: the property's own setDefault.
+#define SDO_FACTORY_DEFAULT(Kind, T, sdoType, Arg, zero)                      \
+  void DataFactoryImpl::setDefault(const char* typeUri, const char* typeName, \
+                                   const char* propertyName, Arg value) {     \
+    setPropertyDefault(typeUri, typeName, propertyName, value);               \
+  }
+SDO_SCALAR_KINDS(SDO_FACTORY_DEFAULT)
+#undef SDO_FACTORY_DEFAULT
+void DataFactoryImpl::setDefault(const char* typeUri, const char* typeName,
+                                 const char* propertyName, const char* text) {
+  setPropertyDefault(typeUri, typeName, propertyName, text);
+}
+#define SDO_FACTORY_BUFFER_DEFAULT(Kind, E, sdoType)                                           \
+  void DataFactoryImpl::setDefault(const char* typeUri, const char* typeName,                  \
+                                   const char* propertyName, const E* value, unsigned int n) { \
+    setPropertyDefault(typeUri, typeName, propertyName, value, n);                             \
+  }
+SDO_BUFFER_KINDS(SDO_FACTORY_BUFFER_DEFAULT)
+#undef SDO_FACTORY_BUFFER_DEFAULT
 
 void DataFactoryImpl::resolvePending() {
   for (auto& entry : pendingTypes) {

@@ -16,6 +16,7 @@
 #include "commonj/sdo/RefCountingPointer.h"
 #include "commonj/sdo/SDOValue.h"
 #include "commonj/sdo/Sequence.h"
+#include "commonj/sdo/dataobjectforms.h"
 #include "commonj/sdo/dataobjectpath.h"
 #include "commonj/sdo/propertyimpl.h"
 
@@ -29,8 +30,9 @@ class TypeImpl;
 
 typedef RefCountingPointer<DataObjectImpl> DataObjectImplPtr;
 
-// One property value entry of a data object: the property index and the holder of its value
-// (a primitive value holder, the contained or referenced object, a list holder, or null).
+// rdo: one property value entry of a data object (the design fixes this name): the property
+// index and the holder of its value (a primitive value holder, the contained or referenced
+// object, a list holder, or null).
 class rdo {
  public:
   rdo(unsigned int propertyIndex, DataObjectImpl* holder);
@@ -50,7 +52,13 @@ class rdo {
 // properties, sequence and change summary; it holds its factory counted. The container link
 // and the referrers are not counted: a contained object is released by its container, and a
 // referrer is removed whenever its reference entry goes away.
-class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
+//
+// Units: dataobjectimpl.cpp (life cycle, properties, value entries, object values, null and
+// set state, user data, sequence and change-summary hooks), dataobjectvalues.cpp (primitive
+// values by index and path, lengths, holder accessors), dataobjectcontainment.cpp (container,
+// children, referrers, path from the root), dataobjectlists.cpp (lists, open properties),
+// dataobjectdump.cpp (the diagnostic dump); the forwarding forms are in dataobjectforms.cpp.
+class DataObjectImpl final : public DataObjectForms {
  public:
   // Called by the factory (and for holders by this class); `factory` is held counted.
   DataObjectImpl(DataFactory* factory, const Type& type);
@@ -63,7 +71,167 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
   // Writes the diagnostic dump of the object and its contents; returns `os`.
   std::ostream& printSelf(std::ostream& os) override;
 
-  SDO_DATAOBJECT_INTERFACE(override)
+  // The main forms of the data object's operations; DataObjectForms forwards the others here.
+  unsigned int getPropertyIndex(const Property& property) override;
+  PropertyList getInstanceProperties() override;
+  bool hasPropertyNamed(const SDOString& name) override;
+  const Property& getProperty(const SDOString& name) override;
+  const Property& getProperty(unsigned int propertyIndex) override;
+  DataFactory* getDataFactory() override;
+  DataObjectPtr getContainer() override;
+  const Property& getContainmentProperty() override;
+  const Type& getType() override;
+  Type::Types getTypeEnum() override;
+
+  DataObjectPtr getDataObject(unsigned int propertyIndex) override;
+  DataObjectPtr getDataObject(const SDOString& path) override;
+  void setDataObject(const SDOString& path, DataObjectPtr value, bool updateSequence) override;
+
+  bool getBoolean(unsigned int propertyIndex) override;
+  bool getBoolean(const SDOString& path) override;
+  void setBoolean(unsigned int propertyIndex, bool value) override;
+  void setBoolean(const SDOString& path, bool value) override;
+
+  char getByte(unsigned int propertyIndex) override;
+  char getByte(const SDOString& path) override;
+  void setByte(unsigned int propertyIndex, char value) override;
+  void setByte(const SDOString& path, char value) override;
+
+  wchar_t getCharacter(unsigned int propertyIndex) override;
+  wchar_t getCharacter(const SDOString& path) override;
+  void setCharacter(unsigned int propertyIndex, wchar_t value) override;
+  void setCharacter(const SDOString& path, wchar_t value) override;
+
+  unsigned int getLength() override;
+  unsigned int getLength(const Property& property) override;
+  unsigned int getLength(const SDOString& path) override;
+
+  unsigned int getBytes(unsigned int propertyIndex, char* buf, unsigned int max) override;
+  unsigned int getBytes(const SDOString& path, char* buf, unsigned int max) override;
+  void setBytes(unsigned int propertyIndex, const char* value, unsigned int len) override;
+  void setBytes(const SDOString& path, const char* value, unsigned int len) override;
+
+  unsigned int getString(unsigned int propertyIndex, wchar_t* buf, unsigned int max) override;
+  unsigned int getString(const SDOString& path, wchar_t* buf, unsigned int max) override;
+  void setString(unsigned int propertyIndex, const wchar_t* value, unsigned int len) override;
+  void setString(const SDOString& path, const wchar_t* value, unsigned int len) override;
+
+  SDODate getDate(unsigned int propertyIndex) override;
+  SDODate getDate(const SDOString& path) override;
+  void setDate(unsigned int propertyIndex, SDODate value) override;
+  void setDate(const SDOString& path, SDODate value) override;
+
+  long double getDouble(unsigned int propertyIndex) override;
+  long double getDouble(const SDOString& path) override;
+  void setDouble(unsigned int propertyIndex, long double value) override;
+  void setDouble(const SDOString& path, long double value) override;
+
+  float getFloat(unsigned int propertyIndex) override;
+  float getFloat(const SDOString& path) override;
+  void setFloat(unsigned int propertyIndex, float value) override;
+  void setFloat(const SDOString& path, float value) override;
+
+  long getInteger(unsigned int propertyIndex) override;
+  long getInteger(const SDOString& path) override;
+  void setInteger(unsigned int propertyIndex, long value) override;
+  void setInteger(const SDOString& path, long value) override;
+
+  int64_t getLong(unsigned int propertyIndex) override;
+  int64_t getLong(const SDOString& path) override;
+  void setLong(unsigned int propertyIndex, int64_t value) override;
+  void setLong(const SDOString& path, int64_t value) override;
+
+  short getShort(unsigned int propertyIndex) override;
+  short getShort(const SDOString& path) override;
+  void setShort(unsigned int propertyIndex, short value) override;
+  void setShort(const SDOString& path, short value) override;
+
+  const char* getCString(unsigned int propertyIndex) override;
+  const char* getCString(const SDOString& path) override;
+  void setCString(unsigned int propertyIndex, const SDOString& value) override;
+  void setCString(const SDOString& path, const SDOString& value) override;
+
+  void setNull(unsigned int propertyIndex) override;
+  void setNull(const SDOString& path) override;
+
+  bool isNull(unsigned int propertyIndex) override;
+  bool isNull(const SDOString& path) override;
+
+  bool isSet(const SDOString& path) override;
+
+  bool hasValue(const Property& property) override;
+  bool hasValue(const SDOString& path) override;
+
+  void unset(const Property& property) override;
+  void unset(const SDOString& path) override;
+
+  void setUserData(void* value) override;
+  void setUserData(const Property& property, void* value) override;
+  void setUserData(const SDOString& path, void* value) override;
+  void* getUserData() override;
+  void* getUserData(const Property& property) override;
+  void* getUserData(const SDOString& path) override;
+
+  SequencePtr getSequence() override;
+
+  DataObjectPtr createDataObject(const Property& property) override;
+
+  void detach() override;
+
+  void unsetAll() override;
+
+  DataObjectList& getList() override;
+  DataObjectList& getList(const Property& property) override;
+  DataObjectList& getList(const SDOString& path) override;
+
+  ChangeSummary* getChangeSummary(const Property& property) override;
+  ChangeSummary* getChangeSummary(unsigned int propertyIndex) override;
+  ChangeSummary* getChangeSummary(const SDOString& path) override;
+  ChangeSummary* getChangeSummary() override;
+
+  const char* pathFromRoot() override;
+
+  // The forwarding forms stay visible beside the main forms of the same name.
+  using DataObjectForms::createDataObject;
+  using DataObjectForms::getBoolean;
+  using DataObjectForms::getByte;
+  using DataObjectForms::getBytes;
+  using DataObjectForms::getChangeSummary;
+  using DataObjectForms::getCharacter;
+  using DataObjectForms::getCString;
+  using DataObjectForms::getDataObject;
+  using DataObjectForms::getDate;
+  using DataObjectForms::getDouble;
+  using DataObjectForms::getFloat;
+  using DataObjectForms::getInteger;
+  using DataObjectForms::getLength;
+  using DataObjectForms::getList;
+  using DataObjectForms::getLong;
+  using DataObjectForms::getProperty;
+  using DataObjectForms::getSequence;
+  using DataObjectForms::getShort;
+  using DataObjectForms::getString;
+  using DataObjectForms::getUserData;
+  using DataObjectForms::hasPropertyNamed;
+  using DataObjectForms::hasValue;
+  using DataObjectForms::isNull;
+  using DataObjectForms::isSet;
+  using DataObjectForms::setBoolean;
+  using DataObjectForms::setByte;
+  using DataObjectForms::setBytes;
+  using DataObjectForms::setCharacter;
+  using DataObjectForms::setCString;
+  using DataObjectForms::setDataObject;
+  using DataObjectForms::setDate;
+  using DataObjectForms::setDouble;
+  using DataObjectForms::setFloat;
+  using DataObjectForms::setInteger;
+  using DataObjectForms::setLong;
+  using DataObjectForms::setNull;
+  using DataObjectForms::setShort;
+  using DataObjectForms::setString;
+  using DataObjectForms::setUserData;
+  using DataObjectForms::unset;
 
   // Property by index or name (type's lookup, then open properties); null when none.
   virtual PropertyImpl* findPropertyImpl(unsigned int propertyIndex);
@@ -75,27 +243,32 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
   virtual void setDataObject(DataObject* value);
 
   // The core object setter: factory, type, graph, many and read-only checks, then the entry.
-  virtual void setDataObject(const Property& property, DataObjectPtr value, bool updateSequence);
+  void setDataObject(const Property& property, DataObjectPtr value, bool updateSequence) override;
 
   // Holder accessors: read `heldValue` converted with the holder's type, or store a value
   // after checking that the holder's type accepts the kind (SDOInvalidConversionException).
-#define SDO_HOLDER_ACCESSORS(T, Kind) \
-  virtual T get##Kind();              \
-  virtual void set##Kind(T value);
-  SDO_HOLDER_ACCESSORS(bool, Boolean)
-  SDO_HOLDER_ACCESSORS(char, Byte)
-  SDO_HOLDER_ACCESSORS(wchar_t, Character)
+  virtual bool getBoolean();
+  virtual void setBoolean(bool value);
+  virtual char getByte();
+  virtual void setByte(char value);
+  virtual wchar_t getCharacter();
+  virtual void setCharacter(wchar_t value);
   virtual unsigned int getBytes(char* buf, unsigned int max);
   virtual void setBytes(const char* value, unsigned int len);
   virtual unsigned int getString(wchar_t* buf, unsigned int max);
   virtual void setString(const wchar_t* value, unsigned int len);
-  SDO_HOLDER_ACCESSORS(SDODate, Date)
-  SDO_HOLDER_ACCESSORS(long double, Double)
-  SDO_HOLDER_ACCESSORS(float, Float)
-  SDO_HOLDER_ACCESSORS(long, Integer)
-  SDO_HOLDER_ACCESSORS(int64_t, Long)
-  SDO_HOLDER_ACCESSORS(short, Short)
-#undef SDO_HOLDER_ACCESSORS
+  virtual SDODate getDate();
+  virtual void setDate(SDODate value);
+  virtual long double getDouble();
+  virtual void setDouble(long double value);
+  virtual float getFloat();
+  virtual void setFloat(float value);
+  virtual long getInteger();
+  virtual void setInteger(long value);
+  virtual int64_t getLong();
+  virtual void setLong(int64_t value);
+  virtual short getShort();
+  virtual void setShort(short value);
   virtual const char* getCString();
   virtual void setCString(const char* value);
   virtual void setCString(const SDOString& value);
@@ -105,7 +278,7 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
   virtual bool isNull();
 
   // True when the property at propertyIndex has an entry (for a list: a non-empty list).
-  virtual bool isSet(const Property& property, unsigned int propertyIndex);
+  bool isSet(const Property& property, unsigned int propertyIndex) override;
 
   // The object's own sequence; null unless the type is sequenced.
   virtual SequenceImpl* sequenceImpl();
@@ -114,9 +287,6 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
   // SDOUnsupportedOperationException for a non-containment property.
   virtual DataObjectPtr createDataObject(const Property& property, const char* typeURI,
                                          const char* typeName);
-
-  // The list of a list holder (same as getList()).
-  virtual DataObjectListImpl* listImpl();
 
   // Stores a primitive value in a single-valued property, creating its holder on first use.
   virtual void setSDOValue(const Property& property, const SDOValue& value,
@@ -155,17 +325,18 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
   virtual const PropertyImpl& addOpenProperty(const SDOString& name, const Type& type);
   virtual const PropertyImpl& addOpenPropertyForValue(const SDOString& name, const SDOValue& value);
   // One definer per value kind, with the commonj.sdo type of that kind (CString: String).
-// clang-format off
-#define SDO_OPEN_DEFINER_KINDS(X)                                             \
-  X(Boolean, "Boolean") X(Byte, "Byte") X(Character, "Character")             \
-  X(String, "String") X(Bytes, "Bytes") X(Short, "Short") X(Integer, "Integer") \
-  X(Long, "Long") X(Float, "Float") X(Double, "Double") X(Date, "Date")       \
-  X(CString, "String")
-// clang-format on
-#define SDO_DECLARE_OPEN_DEFINER(Kind, typeText) \
-  virtual const PropertyImpl& define##Kind(const SDOString& name);
-  SDO_OPEN_DEFINER_KINDS(SDO_DECLARE_OPEN_DEFINER)
-#undef SDO_DECLARE_OPEN_DEFINER
+  virtual const PropertyImpl& defineBoolean(const SDOString& name);
+  virtual const PropertyImpl& defineByte(const SDOString& name);
+  virtual const PropertyImpl& defineCharacter(const SDOString& name);
+  virtual const PropertyImpl& defineString(const SDOString& name);
+  virtual const PropertyImpl& defineBytes(const SDOString& name);
+  virtual const PropertyImpl& defineShort(const SDOString& name);
+  virtual const PropertyImpl& defineInteger(const SDOString& name);
+  virtual const PropertyImpl& defineLong(const SDOString& name);
+  virtual const PropertyImpl& defineFloat(const SDOString& name);
+  virtual const PropertyImpl& defineDouble(const SDOString& name);
+  virtual const PropertyImpl& defineDate(const SDOString& name);
+  virtual const PropertyImpl& defineCString(const SDOString& name);
   // A single-valued containment property of `type`.
   virtual const PropertyImpl& defineDataObject(const SDOString& name, const Type& type);
   virtual const PropertyImpl& defineDataObject(const SDOString& name, const char* typeURI,
@@ -176,8 +347,6 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
   virtual void removeOpenProperty(unsigned int propertyIndex);
 
   virtual const TypeImpl& getTypeImpl();
-  // Re-resolves the type by URI and name in `factory` and holds that factory instead.
-  virtual void moveToFactory(DataFactory* factory);
 
   // Reads a value without conversion. When the result is unset, *propertyForDefault names
   // the property whose default applies (null otherwise). Path and index forms throw as the
@@ -189,7 +358,7 @@ class DataObjectImpl : public RefCountingObjectImpl<DataObject> {
   virtual const SDOValue& getSDOValue(PropertyImpl** propertyForDefault);
 
   // getPropertyIndex, defining the property on an open object when it is not there yet.
-  virtual unsigned int resolvePropertyIndex(const Property& property);
+  unsigned int resolvePropertyIndex(const Property& property) override;
   // Throws SDOIndexOutOfRangeException unless the index names a property of this object.
   virtual void checkPropertyIndex(unsigned int propertyIndex);
   // Throws SDOInvalidConversionException when value comes from another factory and is

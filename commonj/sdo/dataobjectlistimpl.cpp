@@ -10,6 +10,7 @@
 #include "commonj/sdo/propertyimpl.h"
 #include "commonj/sdo/sequenceimpl.h"
 #include "commonj/sdo/typeimpl.h"
+#include "commonj/sdo/valuekinds.h"
 
 namespace commonj::sdo {
 
@@ -96,48 +97,43 @@ DataObjectPtr DataObjectListImpl::getDataObject(unsigned int index) const {
 }
 
 // Typed reads and writes go through the element's own holder accessors.
-#define SDO_LIST_PARAMS(...) __VA_ARGS__
-#define SDO_LIST_READ(R, name, PARAMS, ARGS)                                    \
-  R DataObjectListImpl::name(unsigned int index SDO_LIST_PARAMS PARAMS) const { \
-    return element(index).name ARGS;                                            \
+#define SDO_LIST_VALUE(Kind, T, sdoType, Arg, zero)                       \
+  ReadResult<T> DataObjectListImpl::get##Kind(unsigned int index) const { \
+    return element(index).get##Kind();                                    \
+  }                                                                       \
+  void DataObjectListImpl::set##Kind(unsigned int index, T value) {       \
+    elementToWrite(index).set##Kind(value);                               \
   }
-#define SDO_LIST_WRITE(name, PARAMS, ARGS)                                    \
-  void DataObjectListImpl::name(unsigned int index, SDO_LIST_PARAMS PARAMS) { \
-    validateIndex(index);                                                     \
-    noteChange();                                                             \
-    elements[index]->name ARGS;                                               \
+SDO_SCALAR_KINDS(SDO_LIST_VALUE)
+#undef SDO_LIST_VALUE
+#define SDO_LIST_BUFFER(Kind, E, sdoType)                                                          \
+  unsigned int DataObjectListImpl::get##Kind(unsigned int index, E* buf, unsigned int max) const { \
+    return element(index).get##Kind(buf, max);                                                     \
+  }                                                                                                \
+  void DataObjectListImpl::set##Kind(unsigned int index, const E* value, unsigned int len) {       \
+    elementToWrite(index).set##Kind(value, len);                                                   \
   }
+SDO_BUFFER_KINDS(SDO_LIST_BUFFER)
+#undef SDO_LIST_BUFFER
 
-SDO_LIST_READ(bool, getBoolean, (), ())
-SDO_LIST_READ(char, getByte, (), ())
-SDO_LIST_READ(wchar_t, getCharacter, (), ())
-SDO_LIST_READ(unsigned int, getString, (, wchar_t* buf, unsigned int max), (buf, max))
-SDO_LIST_READ(unsigned int, getBytes, (, char* buf, unsigned int max), (buf, max))
-SDO_LIST_READ(short, getShort, (), ())
-SDO_LIST_READ(long, getInteger, (), ())
-SDO_LIST_READ(int64_t, getLong, (), ())
-SDO_LIST_READ(float, getFloat, (), ())
-SDO_LIST_READ(long double, getDouble, (), ())
-SDO_LIST_READ(const SDODate, getDate, (), ())
-SDO_LIST_READ(const char*, getCString, (), ())
-SDO_LIST_READ(unsigned int, getLength, (), ())
+const char* DataObjectListImpl::getCString(unsigned int index) const {
+  return element(index).getCString();
+}
+void DataObjectListImpl::setCString(unsigned int index, const char* value) {
+  elementToWrite(index).setCString(value);
+}
+void DataObjectListImpl::setCString(unsigned int index, const SDOString& value) {
+  elementToWrite(index).setCString(value);
+}
+unsigned int DataObjectListImpl::getLength(unsigned int index) const {
+  return element(index).getLength();
+}
 
-SDO_LIST_WRITE(setBoolean, (bool value), (value))
-SDO_LIST_WRITE(setByte, (char value), (value))
-SDO_LIST_WRITE(setCharacter, (wchar_t value), (value))
-SDO_LIST_WRITE(setString, (const wchar_t* value, unsigned int len), (value, len))
-SDO_LIST_WRITE(setBytes, (const char* value, unsigned int len), (value, len))
-SDO_LIST_WRITE(setShort, (short value), (value))
-SDO_LIST_WRITE(setInteger, (long value), (value))
-SDO_LIST_WRITE(setLong, (int64_t value), (value))
-SDO_LIST_WRITE(setFloat, (float value), (value))
-SDO_LIST_WRITE(setDouble, (long double value), (value))
-SDO_LIST_WRITE(setDate, (const SDODate value), (value))
-SDO_LIST_WRITE(setCString, (const char* value), (value))
-SDO_LIST_WRITE(setCString, (const SDOString& value), (value))
-
-#undef SDO_LIST_READ
-#undef SDO_LIST_WRITE
+DataObjectImpl& DataObjectListImpl::elementToWrite(unsigned int index) {
+  validateIndex(index);
+  noteChange();
+  return *elements[index];
+}
 
 template <typename Store>
 void DataObjectListImpl::addValue(unsigned int index, bool atEnd, const char* kindTypeName,
@@ -155,30 +151,38 @@ void DataObjectListImpl::addValue(unsigned int index, bool atEnd, const char* ki
 
 // A new primitive element: the kind's commonj.sdo type name fixes an open list's type, the
 // element's holder setter stores the value.
-#define SDO_LIST_ADD_VALUE(PARAMS, kind, STORE)                                    \
-  void DataObjectListImpl::insert(unsigned int index, SDO_LIST_PARAMS PARAMS) {    \
-    addValue(index, false, kind, [&](DataObjectImpl& created) { created.STORE; }); \
-  }                                                                                \
-  void DataObjectListImpl::append(SDO_LIST_PARAMS PARAMS) {                        \
-    addValue(0, true, kind, [&](DataObjectImpl& created) { created.STORE; });      \
+#define SDO_LIST_ADD(Kind, T, sdoType, Arg, zero)                                                \
+  void DataObjectListImpl::insert(unsigned int index, Arg value) {                               \
+    addValue(index, false, sdoType, [&](DataObjectImpl& created) { created.set##Kind(value); }); \
+  }                                                                                              \
+  void DataObjectListImpl::append(Arg value) {                                                   \
+    addValue(0, true, sdoType, [&](DataObjectImpl& created) { created.set##Kind(value); });      \
   }
-
-SDO_LIST_ADD_VALUE((long double value), "Double", setDouble(value))
-SDO_LIST_ADD_VALUE((float value), "Float", setFloat(value))
-SDO_LIST_ADD_VALUE((long long value), "Long", setLong(value))
-SDO_LIST_ADD_VALUE((long value), "Integer", setInteger(value))
-SDO_LIST_ADD_VALUE((const SDODate value), "Date", setDate(value))
-SDO_LIST_ADD_VALUE((short value), "Short", setShort(value))
-SDO_LIST_ADD_VALUE((const char* value), "String", setCString(value))
-SDO_LIST_ADD_VALUE((const SDOString& value), "String", setCString(value))
-SDO_LIST_ADD_VALUE((const char* value, unsigned int len), "Bytes", setBytes(value, len))
-SDO_LIST_ADD_VALUE((const wchar_t* value, unsigned int len), "String", setString(value, len))
-SDO_LIST_ADD_VALUE((wchar_t value), "Character", setCharacter(value))
-SDO_LIST_ADD_VALUE((char value), "Byte", setByte(value))
-SDO_LIST_ADD_VALUE((bool value), "Boolean", setBoolean(value))
-
-#undef SDO_LIST_ADD_VALUE
-#undef SDO_LIST_PARAMS
+SDO_SCALAR_KINDS(SDO_LIST_ADD)
+#undef SDO_LIST_ADD
+#define SDO_LIST_ADD_BUFFER(Kind, E, sdoType)                                                    \
+  void DataObjectListImpl::insert(unsigned int index, const E* value, unsigned int len) {        \
+    addValue(index, false, sdoType,                                                              \
+             [&](DataObjectImpl& created) { created.set##Kind(value, len); });                   \
+  }                                                                                              \
+  void DataObjectListImpl::append(const E* value, unsigned int len) {                            \
+    addValue(0, true, sdoType, [&](DataObjectImpl& created) { created.set##Kind(value, len); }); \
+  }
+SDO_BUFFER_KINDS(SDO_LIST_ADD_BUFFER)
+#undef SDO_LIST_ADD_BUFFER
+// The narrow text: a const char* or an SDOString.
+template <typename Text>
+void DataObjectListImpl::addText(unsigned int index, bool atEnd, const Text& value) {
+  addValue(index, atEnd, "String", [&](DataObjectImpl& created) { created.setCString(value); });
+}
+void DataObjectListImpl::insert(unsigned int index, const char* value) {
+  addText(index, false, value);
+}
+void DataObjectListImpl::insert(unsigned int index, const SDOString& value) {
+  addText(index, false, value);
+}
+void DataObjectListImpl::append(const char* value) { addText(0, true, value); }
+void DataObjectListImpl::append(const SDOString& value) { addText(0, true, value); }
 
 void DataObjectListImpl::append(const SDOValue& value) {
   addValue(0, true, "String", [&](DataObjectImpl& created) { created.setSDOValue(value); });

@@ -16,7 +16,7 @@ class DataFactory;
 // The one implementation of DataObjectList. It lives in the list holder of its containing
 // object's many-valued property and is deleted with that holder. Elements are counted while
 // they are in the list; in a containment list the containing object is their container.
-class DataObjectListImpl : public DataObjectList {
+class DataObjectListImpl final : public DataObjectList {
  public:
   // A list of (typeURI, typeName) elements for property propertyIndex of container. The
   // names are copied; a null typeName leaves the list without factory (typed inserts and
@@ -28,7 +28,83 @@ class DataObjectListImpl : public DataObjectList {
   // Releases the elements; contained elements still alive elsewhere lose their container.
   ~DataObjectListImpl() override;
 
-  SDO_DATAOBJECTLIST_INTERFACE(override)
+  const DataObjectPtr operator[](unsigned int index) const override;
+  DataObjectPtr operator[](unsigned int index) override;
+
+  int size() const override;
+
+  bool getBoolean(unsigned int index) const override;
+  char getByte(unsigned int index) const override;
+  wchar_t getCharacter(unsigned int index) const override;
+
+  unsigned int getString(unsigned int index, wchar_t* buf, unsigned int max) const override;
+  unsigned int getBytes(unsigned int index, char* buf, unsigned int max) const override;
+  short getShort(unsigned int index) const override;
+  long getInteger(unsigned int index) const override;
+  int64_t getLong(unsigned int index) const override;
+  float getFloat(unsigned int index) const override;
+  long double getDouble(unsigned int index) const override;
+  const SDODate getDate(unsigned int index) const override;
+
+  const char* getCString(unsigned int index) const override;
+  DataObjectPtr getDataObject(unsigned int index) const override;
+
+  void setBoolean(unsigned int index, bool value) override;
+  void setByte(unsigned int index, char value) override;
+  void setCharacter(unsigned int index, wchar_t value) override;
+  void setString(unsigned int index, const wchar_t* value, unsigned int len) override;
+  void setBytes(unsigned int index, const char* value, unsigned int len) override;
+  void setShort(unsigned int index, short value) override;
+  void setInteger(unsigned int index, long value) override;
+  void setLong(unsigned int index, int64_t value) override;
+  void setFloat(unsigned int index, float value) override;
+  void setDouble(unsigned int index, long double value) override;
+  void setDate(unsigned int index, const SDODate value) override;
+  void setCString(unsigned int index, const char* value) override;
+  void setCString(unsigned int index, const SDOString& value) override;
+
+  void setDataObject(unsigned int index, DataObjectPtr value) override;
+
+  unsigned int getLength(unsigned int index) const override;
+
+  void insert(unsigned int index, long double value) override;
+  void insert(unsigned int index, float value) override;
+  void insert(unsigned int index, long long value) override;
+  void insert(unsigned int index, long value) override;
+  void insert(unsigned int index, const SDODate value) override;
+  void insert(unsigned int index, short value) override;
+  void insert(unsigned int index, const char* value) override;
+  void insert(unsigned int index, const SDOString& value) override;
+  void insert(unsigned int index, const char* value, unsigned int len) override;
+  void insert(unsigned int index, const wchar_t* value, unsigned int len) override;
+  void insert(unsigned int index, wchar_t value) override;
+  void insert(unsigned int index, char value) override;
+  void insert(unsigned int index, bool value) override;
+
+  void insert(unsigned int index, DataObjectPtr value) override;
+
+  void append(long double value) override;
+  void append(float value) override;
+  void append(long long value) override;
+  void append(long value) override;
+  void append(const SDODate value) override;
+  void append(short value) override;
+  void append(const SDOValue& value) override;
+  void append(const char* value) override;
+  void append(const SDOString& value) override;
+  void append(const char* value, unsigned int len) override;
+  void append(const wchar_t* value, unsigned int len) override;
+  void append(wchar_t value) override;
+  void append(char value) override;
+  void append(bool value) override;
+
+  void append(DataObjectPtr value) override;
+
+  DataObjectPtr remove(unsigned int index) override;
+
+  const Type& getType() const override;
+
+  Type::Types getTypeEnum() const override;
   using DataObjectList::append;
   using DataObjectList::insert;
 
@@ -59,12 +135,17 @@ class DataObjectListImpl : public DataObjectList {
   // Throws SDOIndexOutOfRangeException unless index < size().
   void validateIndex(unsigned int index) const;
   DataObjectImpl& element(unsigned int index) const;
+  // Element index for a write: index checked, the change noted on the containing object.
+  DataObjectImpl& elementToWrite(unsigned int index);
   // Records a change of the property on the containing object, when there is one.
   void noteChange();
   // Creates an element of the list's type, lets `store` set its value, then appends it (atEnd)
   // or inserts it before index.
   template <typename Store>
   void addValue(unsigned int index, bool atEnd, const char* kindTypeName, Store store);
+  // addValue for a narrow text (const char* or SDOString).
+  template <typename Text>
+  void addText(unsigned int index, bool atEnd, const Text& value);
   // The checks shared by append and insert after the type checks, in their order.
   void checkDuplicate(DataObjectImpl* object, const char* message, const char* function);
   void checkReadOnly(const char* function);

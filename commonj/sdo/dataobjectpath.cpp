@@ -287,8 +287,6 @@ DataObjectImpl* objectAtPath(DataObjectImpl* object, const SDOString& path) {
   return found;
 }
 
-bool isFilteredPath(PathOperation operation) { return ruleFor(operation).filtered; }
-
 PathTarget locatePath(DataObjectImpl* object, const SDOString& path, PathOperation operation) {
   const PathRule& rule = ruleFor(operation);
   PathTarget target = walkPath(object, rule.filtered ? cleanPath(path) : path);

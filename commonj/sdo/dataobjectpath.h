@@ -72,9 +72,6 @@ enum class PathOperation {
   GetLength,      // "Invalid path:<path>" ("getLength")
 };
 
-// True for the operations that apply cleanPath before walking.
-bool isFilteredPath(PathOperation operation);
-
 // Filters path when the operation does, walks it from object and returns where it ends. Throws
 // the operation's SDOPathNotFoundException (listed above) instead of returning no object, or
 // an empty last step where the operation refuses one; SetValue and SetNull get a null object.

@@ -141,10 +141,6 @@ const char* PropertyImpl::getCStringDefault() const {
 
 unsigned int PropertyImpl::getDefaultLength() const { return defaultLength; }
 
-void PropertyImpl::setMany(bool isMany) { many = isMany; }
-
-void PropertyImpl::setReadOnly(bool isReadOnly) { readOnly = isReadOnly; }
-
 void PropertyImpl::setContainment(bool isContainment) {
   if (isContainment && type->isDataType()) return;
   containment = isContainment;

@@ -19,7 +19,7 @@ class TypeImpl;
 // The one implementation of Property. A property owns its name, aliases, substitutions and
 // default value (a value buffer in the representation of its type, see TypeImpl); it does
 // not own its types.
-class PropertyImpl : public DASProperty {
+class PropertyImpl final : public DASProperty {
  public:
   // reference = not containment and the type is a data object type; no default, no opposite.
   PropertyImpl(const TypeImpl& containingType, const char* name, const TypeImpl& type, bool isMany,
@@ -30,10 +30,54 @@ class PropertyImpl : public DASProperty {
   PropertyImpl& operator=(const PropertyImpl&) = delete;
   ~PropertyImpl() override;
 
-  SDO_PROPERTY_INTERFACE(override)
+  const char* getName() const override;
 
-  virtual void setMany(bool isMany);
-  virtual void setReadOnly(bool isReadOnly);
+  const char* getAlias(unsigned int index = 0) const override;
+  unsigned int getAliasCount() const override;
+  const Type& getType() const override;
+  Type::Types getTypeEnum() const override;
+
+  bool isMany() const override;
+  bool isContainment() const override;
+  bool isReference() const override;
+  const Type& getContainingType() const override;
+  bool isReadOnly() const override;
+
+  const Property* getOpposite() const override;
+  bool isDefaulted() const override;
+  void setDefault(const std::string& bytes, unsigned int length) override;
+  void setDefault(const char* bytes, unsigned int length) override;
+  void setDefault(const wchar_t* text, unsigned int length) override;
+  void setDefault(const SDODate date) override;
+  void setDefault(long double value) override;
+  void setDefault(float value) override;
+  void setDefault(long long value) override;
+  void setDefault(long value) override;
+  void setDefault(short value) override;
+  void setDefault(const std::string& text) override;
+  void setDefault(const char* text) override;
+  void setDefault(wchar_t value) override;
+  void setDefault(char value) override;
+  void setDefault(bool value) override;
+
+  unsigned int getStringDefault(wchar_t* buffer, unsigned int max) const override;
+  unsigned int getBytesDefault(std::string& buffer, unsigned int max) const override;
+  unsigned int getBytesDefault(char* buffer, unsigned int max) const override;
+
+  bool getBooleanDefault() const override;
+  char getByteDefault() const override;
+  wchar_t getCharacterDefault() const override;
+  short getShortDefault() const override;
+  long getIntegerDefault() const override;
+  int64_t getLongDefault() const override;
+  float getFloatDefault() const override;
+  long double getDoubleDefault() const override;
+  const SDODate getDateDefault() const override;
+
+  const char* getCStringDefault() const override;
+
+  unsigned int getDefaultLength() const override;
+
   // Turning containment on is ignored when the property's type is a data type; otherwise the
   // flag is stored and isReference() recomputed.
   virtual void setContainment(bool isContainment);

@@ -7,7 +7,9 @@
 #include "commonj/sdo/Property.h"
 #include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/dataobjectimpl.h"
+#include "commonj/sdo/dataobjectinternal.h"
 #include "commonj/sdo/propertyimpl.h"
+#include "commonj/sdo/valuekinds.h"
 
 namespace commonj::sdo {
 
@@ -15,16 +17,6 @@ namespace {
 
 bool sameName(const Property& property, const char* name) {
   return name != nullptr && std::strcmp(property.getName(), name) == 0;
-}
-
-// A typed read of an entry's value: the zero form for a null value, the property default for
-// an unset one (when a property names it), the converted value otherwise.
-template <class R, class Fallback, class Read>
-R convert(const SDOValue& value, const PropertyImpl* propertyForDefault, R zero, Fallback fallback,
-          Read read) {
-  if (value.isNull()) return zero;
-  if (!value.isSet() && propertyForDefault != nullptr) return fallback(*propertyForDefault);
-  return read(value);
 }
 
 // Only the CString setter acts on a text item: it replaces the text (a null text changes
@@ -36,65 +28,45 @@ template <class... A>
 void replaceText(SequenceEntry&, const A&...) {}
 
 // What each value kind of the insert and add families does on the owner: the setter by
-// property, the list append, and the open property an undefined name gets on an open owner.
-// X(Kind, PARAMS, ARGS, LIST_ARGS)
-#define SDO_SEQUENCE_IMPL_KINDS(X)                                                         \
-  X(CString, (const char* value), (value), (value))                                        \
-  X(Boolean, (bool value), (value), (value))                                               \
-  X(Byte, (char value), (value), (value))                                                  \
-  X(Character, (wchar_t value), (value), (value))                                          \
-  X(String, (const wchar_t* value, unsigned int length), (value, length), (value, length)) \
-  X(Bytes, (const char* value, unsigned int length), (value, length), (value, length))     \
-  X(Short, (short value), (value), (value))                                                \
-  X(Integer, (long value), (value), (value))                                               \
-  X(Long, (int64_t value), (value), (static_cast<long long>(value)))                       \
-  X(Float, (float value), (value), (value))                                                \
-  X(Double, (long double value), (value), (value))                                         \
-  X(Date, (const SDODate value), (value), (value))
-
-#define SDO_SEQUENCE_KIND_TRAITS(Kind, PARAMS, ARGS, LIST_ARGS)                                \
-  struct Seq##Kind {                                                                           \
-    static constexpr const char* missing = SDO_QUOTED("getProperty");                          \
-    static void set(DataObjectImpl& owner, const Property& property,                           \
-                    SDO_SEQUENCE_UNPAREN PARAMS) {                                             \
-      owner.set##Kind(property, SDO_SEQUENCE_UNPAREN ARGS);                                    \
-    }                                                                                          \
-    static void append(DataObjectList& list, SDO_SEQUENCE_UNPAREN PARAMS) {                    \
-      list.append(SDO_SEQUENCE_UNPAREN LIST_ARGS);                                             \
-    }                                                                                          \
-    template <class... A>                                                                      \
-    static const Property* define(DataObjectImpl& owner, const SDOString& name, const A&...) { \
-      return &owner.define##Kind(name);                                                        \
-    }                                                                                          \
+// property and the list append.
+#define SDO_SEQUENCE_KIND(Kind, T, sdoType, Arg, zero)                                        \
+  struct Seq##Kind {                                                                          \
+    static void set(DataObjectImpl& owner, const Property& p, T v) { owner.set##Kind(p, v); } \
+    static void append(DataObjectList& list, T v) { list.append(static_cast<Arg>(v)); }       \
   };
-SDO_SEQUENCE_IMPL_KINDS(SDO_SEQUENCE_KIND_TRAITS)
-#undef SDO_SEQUENCE_KIND_TRAITS
+SDO_SCALAR_KINDS(SDO_SEQUENCE_KIND)
+#undef SDO_SEQUENCE_KIND
+#define SDO_SEQUENCE_BUFFER(Kind, E, typeName)                                                  \
+  struct Seq##Kind {                                                                            \
+    static void set(DataObjectImpl& owner, const Property& p, const E* v, unsigned int n) {     \
+      owner.set##Kind(p, v, n);                                                                 \
+    }                                                                                           \
+    static void append(DataObjectList& list, const E* v, unsigned int n) { list.append(v, n); } \
+  };
+SDO_BUFFER_KINDS(SDO_SEQUENCE_BUFFER)
+#undef SDO_SEQUENCE_BUFFER
+
+// The narrow text goes to the const char* forms (a null text sets the property null).
+struct SeqCString {
+  static void set(DataObjectImpl& owner, const Property& p, const char* v) {
+    owner.setCString(p, v);
+  }
+  static void append(DataObjectList& list, const char* v) { list.append(v); }
+};
 
 struct SeqDataObject {
-  static constexpr const char* missing = SDO_QUOTED("getProperty");
   static void set(DataObjectImpl& owner, const Property& property, DataObjectPtr value) {
     owner.setDataObject(property, value);
   }
   static void append(DataObjectList& list, DataObjectPtr value) { list.append(value); }
-  // An open property of the value's type; none for a null value.
-  static const Property* define(DataObjectImpl& owner, const SDOString& name,
-                                const DataObjectPtr& value) {
-    if (value == nullptr) return nullptr;
-    return &owner.defineDataObject(name, value->getType());
-  }
 };
 
 struct SeqSDOValue {
-  static constexpr const char* missing = SDO_QUOTED("SequenceImpl::addSDOValue");
   // The holder type is the commonj.sdo type named after the value's kind.
   static void set(DataObjectImpl& owner, const Property& property, const SDOValue& value) {
     owner.setSDOValue(property, value, value.getKindName());
   }
   static void append(DataObjectList& list, const SDOValue& value) { list.append(value); }
-  static const Property* define(DataObjectImpl& owner, const SDOString& name,
-                                const SDOValue& value) {
-    return &owner.addOpenPropertyForValue(name, value);
-  }
 };
 
 }  // namespace
@@ -105,7 +77,7 @@ struct SeqSDOValue {
 SequenceImpl::SequenceImpl(DataObjectImpl* owner) : ownerObject(owner) {}
 
 SequenceImpl::SequenceImpl(const SequenceImpl& other)
-    : RefCountingObjectImpl<Sequence>(other), ownerObject(nullptr), entries(other.entries) {}
+    : SequenceForms(other), ownerObject(nullptr), entries(other.entries) {}
 
 SequenceImpl::~SequenceImpl() = default;
 
@@ -215,52 +187,35 @@ DataObjectImpl* SequenceImpl::listElement(const SequenceEntry& entry) {
   return static_cast<DataObjectImpl*>(static_cast<DataObject*>(list[entry.listIndex]));
 }
 
-const SDOValue& SequenceImpl::entryValue(const SequenceEntry& entry,
-                                         PropertyImpl** propertyForDefault) {
-  *propertyForDefault = nullptr;
-  if (entry.property == nullptr) return entry.text;
-  if (ownerObject == nullptr) return SDOValue::unsetValue;
-  if (!entry.property->isMany())
-    return ownerObject->getSDOValue(*entry.property, propertyForDefault);
-  DataObjectImpl* element = listElement(entry);
-  if (element == nullptr) return SDOValue::unsetValue;
-  return element->getSDOValue(propertyForDefault);
-}
-
-const SDOValue& SequenceImpl::getSDOValue(unsigned int index) {
+const SDOValue& SequenceImpl::entryValue(unsigned int index) {
   Entries::iterator entry;
   locate(index, entry);
+  if (entry->property == nullptr) return entry->text;
+  if (ownerObject == nullptr) return SDOValue::unsetValue;
   PropertyImpl* propertyForDefault;
-  return entryValue(*entry, &propertyForDefault);
+  if (!entry->property->isMany()) {
+    return ownerObject->getSDOValue(*entry->property, &propertyForDefault);
+  }
+  DataObjectImpl* element = listElement(*entry);
+  if (element == nullptr) return SDOValue::unsetValue;
+  return element->getSDOValue(&propertyForDefault);
 }
 
-#define SDO_SEQUENCE_READ(T, Kind, zeroValue)                                       \
-  T SequenceImpl::get##Kind##Value(unsigned int index) {                            \
-    Entries::iterator entry;                                                        \
-    locate(index, entry);                                                           \
-    PropertyImpl* propertyForDefault;                                               \
-    const SDOValue& value = entryValue(*entry, &propertyForDefault);                \
-    return convert<T>(                                                              \
-        value, propertyForDefault, zeroValue,                                       \
-        [](const PropertyImpl& property) { return property.get##Kind##Default(); }, \
-        [](const SDOValue& v) { return v.get##Kind(); });                           \
-  }
-SDO_SCALAR_READ_KINDS(SDO_SEQUENCE_READ)
-#undef SDO_SEQUENCE_READ
+const SDOValue& SequenceImpl::getSDOValue(unsigned int index) { return entryValue(index); }
 
-#define SDO_SEQUENCE_READ_BUFFER(Kind, E)                                                     \
-  unsigned int SequenceImpl::get##Kind##Value(unsigned int index, E* buf, unsigned int max) { \
-    Entries::iterator entry;                                                                  \
-    locate(index, entry);                                                                     \
-    PropertyImpl* propertyForDefault;                                                         \
-    const SDOValue& value = entryValue(*entry, &propertyForDefault);                          \
-    return convert<unsigned int>(                                                             \
-        value, propertyForDefault, 0u,                                                        \
-        [&](const PropertyImpl& property) { return property.get##Kind##Default(buf, max); },  \
-        [&](const SDOValue& v) { return v.get##Kind(buf, max); });                            \
+// The typed reads convert the entry's value by the value conversion rules, which refuse an
+// unset or null value (SDOInvalidConversionException).
+#define SDO_SEQUENCE_READ(Kind, T, sdoType, Arg, zero)               \
+  ReadResult<T> SequenceImpl::get##Kind##Value(unsigned int index) { \
+    return entryValue(index).get##Kind();                            \
   }
-SDO_SEQUENCE_READ_BUFFER(String, wchar_t)
-SDO_SEQUENCE_READ_BUFFER(Bytes, char)
+SDO_READ_KINDS(SDO_SEQUENCE_READ)
+#undef SDO_SEQUENCE_READ
+#define SDO_SEQUENCE_READ_BUFFER(Kind, E, typeName)                                           \
+  unsigned int SequenceImpl::get##Kind##Value(unsigned int index, E* buf, unsigned int max) { \
+    return entryValue(index).get##Kind(buf, max);                                             \
+  }
+SDO_BUFFER_KINDS(SDO_SEQUENCE_READ_BUFFER)
 #undef SDO_SEQUENCE_READ_BUFFER
 
 DataObjectPtr SequenceImpl::getDataObjectValue(unsigned int index) {
@@ -286,16 +241,28 @@ unsigned int SequenceImpl::getLength(unsigned int index) {
 }
 
 // Setters by entry: a setting hands the value to the owner's setter of the same kind.
-#define SDO_SEQUENCE_WRITE(Kind, PARAMS, ARGS, LIST_ARGS)                                     \
-  void SequenceImpl::set##Kind##Value(unsigned int index, SDO_SEQUENCE_UNPAREN PARAMS) {      \
-    Entries::iterator entry;                                                                  \
-    locate(index, entry);                                                                     \
-    if (entry->property == nullptr) return replaceText(*entry, SDO_SEQUENCE_UNPAREN ARGS);    \
-    owner(SDO_QUOTED("Sequence API")).set##Kind(*entry->property, SDO_SEQUENCE_UNPAREN ARGS); \
+template <class K, class... Args>
+void SequenceImpl::setByEntry(unsigned int index, const Args&... args) {
+  Entries::iterator entry;
+  locate(index, entry);
+  if (entry->property == nullptr) return replaceText(*entry, args...);
+  K::set(owner(SDO_QUOTED("Sequence API")), *entry->property, args...);
+}
+#define SDO_SEQUENCE_WRITE(Kind, T, sdoType, Arg, zero)              \
+  void SequenceImpl::set##Kind##Value(unsigned int index, T value) { \
+    setByEntry<Seq##Kind>(index, value);                             \
   }
-SDO_SEQUENCE_IMPL_KINDS(SDO_SEQUENCE_WRITE)
-SDO_SEQUENCE_WRITE(DataObject, (DataObjectPtr value), (value), (value))
+SDO_READ_KINDS(SDO_SEQUENCE_WRITE)
 #undef SDO_SEQUENCE_WRITE
+#define SDO_SEQUENCE_WRITE_BUFFER(Kind, E, typeName)                                             \
+  void SequenceImpl::set##Kind##Value(unsigned int index, const E* value, unsigned int length) { \
+    setByEntry<Seq##Kind>(index, value, length);                                                 \
+  }
+SDO_BUFFER_KINDS(SDO_SEQUENCE_WRITE_BUFFER)
+#undef SDO_SEQUENCE_WRITE_BUFFER
+void SequenceImpl::setDataObjectValue(unsigned int index, DataObjectPtr value) {
+  setByEntry<SeqDataObject>(index, value);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Adding and inserting settings
@@ -325,52 +292,45 @@ void SequenceImpl::place(const unsigned int* before, const Property& property,
   }
 }
 
-template <class K, class... Args>
-const Property& SequenceImpl::namedProperty(const char* name, const Args&... args) {
-  DataObjectImpl& object = owner(K::missing);
-  const SDOString text = name == nullptr ? SDOString() : SDOString(name);
+const Property& SequenceImpl::ownerProperty(unsigned int propertyIndex, const char* function) {
+  return owner(function).getProperty(propertyIndex);
+}
+
+const Property& SequenceImpl::namedProperty(const char* name, const char* function,
+                                            const Definer& define) {
+  DataObjectImpl& object = owner(function);
+  const SDOString text = internal::pathText(name);
   const PropertyImpl* found = object.findPropertyImpl(text);
   if (found != nullptr) return *found;
   const Property* defined = nullptr;
-  if (object.getType().isOpenType()) defined = K::define(object, text, args...);
+  if (object.getType().isOpenType()) defined = define(object, text);
   if (defined == nullptr) {
-    SDO_THROW(SDOPropertyNotFoundException, K::missing, "Cannot find property:", text);
+    SDO_THROW(SDOPropertyNotFoundException, function, "Cannot find property:", text);
   }
   return *defined;
 }
 
-// The six forms of one family: the property forms hold the logic (place), the index and
-// name forms find the property and forward.
-#define SDO_SEQUENCE_FAMILY_IMPL(Kind, PARAMS, ARGS, LIST_ARGS)                                \
-  void SequenceImpl::insert##Kind(unsigned int index, const Property& property,                \
-                                  SDO_SEQUENCE_UNPAREN PARAMS) {                               \
-    place<Seq##Kind>(&index, property, SDO_SEQUENCE_UNPAREN ARGS);                             \
-  }                                                                                            \
-  void SequenceImpl::insert##Kind(unsigned int index, unsigned int propertyIndex,              \
-                                  SDO_SEQUENCE_UNPAREN PARAMS) {                               \
-    insert##Kind(index, owner(SDO_QUOTED("Insert")).getProperty(propertyIndex),                \
-                 SDO_SEQUENCE_UNPAREN ARGS);                                                   \
-  }                                                                                            \
-  void SequenceImpl::insert##Kind(unsigned int index, const char* propertyName,                \
-                                  SDO_SEQUENCE_UNPAREN PARAMS) {                               \
-    insert##Kind(index, namedProperty<Seq##Kind>(propertyName, SDO_SEQUENCE_UNPAREN ARGS),     \
-                 SDO_SEQUENCE_UNPAREN ARGS);                                                   \
-  }                                                                                            \
-  void SequenceImpl::add##Kind(const Property& property, SDO_SEQUENCE_UNPAREN PARAMS) {        \
-    place<Seq##Kind>(nullptr, property, SDO_SEQUENCE_UNPAREN ARGS);                            \
-  }                                                                                            \
-  void SequenceImpl::add##Kind(unsigned int propertyIndex, SDO_SEQUENCE_UNPAREN PARAMS) {      \
-    add##Kind(owner(SDO_QUOTED("add")).getProperty(propertyIndex), SDO_SEQUENCE_UNPAREN ARGS); \
-  }                                                                                            \
-  void SequenceImpl::add##Kind(const char* propertyName, SDO_SEQUENCE_UNPAREN PARAMS) {        \
-    add##Kind(namedProperty<Seq##Kind>(propertyName, SDO_SEQUENCE_UNPAREN ARGS),               \
-              SDO_SEQUENCE_UNPAREN ARGS);                                                      \
+// The Property forms of every insert and add family hold the logic (place).
+#define SDO_SEQUENCE_PLACE(Kind, PARAMS, ARGS)                                            \
+  void SequenceImpl::insert##Kind(unsigned int index, const Property& property, PARAMS) { \
+    place<Seq##Kind>(&index, property, ARGS);                                             \
+  }                                                                                       \
+  void SequenceImpl::add##Kind(const Property& property, PARAMS) {                        \
+    place<Seq##Kind>(nullptr, property, ARGS);                                            \
   }
-SDO_SEQUENCE_IMPL_KINDS(SDO_SEQUENCE_FAMILY_IMPL)
-SDO_SEQUENCE_FAMILY_IMPL(DataObject, (DataObjectPtr value), (value), (value))
-SDO_SEQUENCE_FAMILY_IMPL(SDOValue, (const SDOValue& value), (value), (value))
-#undef SDO_SEQUENCE_FAMILY_IMPL
-#undef SDO_SEQUENCE_IMPL_KINDS
+#define SDO_SEQUENCE_VALUE_PLACE(Kind, T, sdoType, Arg, zero) \
+  SDO_SEQUENCE_PLACE(Kind, T value, value)
+SDO_READ_KINDS(SDO_SEQUENCE_VALUE_PLACE)
+#define SDO_COMMA ,
+#define SDO_SEQUENCE_BUFFER_PLACE(Kind, E, typeName) \
+  SDO_SEQUENCE_PLACE(Kind, const E* value SDO_COMMA unsigned int length, value SDO_COMMA length)
+SDO_BUFFER_KINDS(SDO_SEQUENCE_BUFFER_PLACE)
+SDO_SEQUENCE_PLACE(DataObject, DataObjectPtr value, value)
+SDO_SEQUENCE_PLACE(SDOValue, const SDOValue& value, value)
+#undef SDO_SEQUENCE_BUFFER_PLACE
+#undef SDO_COMMA
+#undef SDO_SEQUENCE_VALUE_PLACE
+#undef SDO_SEQUENCE_PLACE
 
 // ---------------------------------------------------------------------------------------------
 // Removing, moving, text items

@@ -5,6 +5,7 @@
 #include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/Setting.h"
 #include "commonj/sdo/sequenceimpl.h"
+#include "commonj/sdo/valuekinds.h"
 
 namespace commonj::sdo {
 
@@ -63,12 +64,12 @@ DataObjectPtr Setting::getDataObjectValue() const {
 }
 
 // An object value has no primitive copy: its reads convert the unset value and refuse.
-#define SDO_SETTING_READ(T, Kind, zeroValue) \
-  T Setting::get##Kind##Value() const {      \
-    if (!hasValue()) return zeroValue;       \
-    return valueData.get##Kind();            \
+#define SDO_SETTING_READ(Kind, T, sdoType, Arg, zero) \
+  ReadResult<T> Setting::get##Kind##Value() const {   \
+    if (!hasValue()) return zero;                     \
+    return valueData.get##Kind();                     \
   }
-SDO_SCALAR_READ_KINDS(SDO_SETTING_READ)
+SDO_READ_KINDS(SDO_SETTING_READ)
 #undef SDO_SETTING_READ
 
 unsigned int Setting::getStringValue(wchar_t* buf, unsigned int max) const {

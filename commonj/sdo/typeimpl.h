@@ -30,7 +30,7 @@ class PropertyImpl;
 //
 // Ownership: the factory owns every TypeImpl; a TypeImpl owns its own properties (the last
 // getOwnPropertyCount() entries of its list), never the inherited ones.
-class TypeImpl : public DASType {
+class TypeImpl final : public DASType {
  public:
   // Copies both texts (a null URI becomes ""). In URI "commonj.sdo" a name of the type
   // enumeration gives that enumerator, and the primitive names make a data type whatever
@@ -42,8 +42,40 @@ class TypeImpl : public DASType {
   // Deletes the type's own properties.
   ~TypeImpl() override;
 
-  SDO_TYPE_INTERFACE(override)
-  SDO_DASTYPE_INTERFACE(override)
+  const char* getName() const override;
+
+  const char* getAlias(unsigned int index = 0) const override;
+  unsigned int getAliasCount() const override;
+
+  const Type* getBaseType() const override;
+
+  const char* getURI() const override;
+
+  PropertyList getProperties() const override;
+
+  const PropertyImplList& getPropertyListReference() const override;
+
+  const Property& getProperty(unsigned int index) const override;
+
+  const Property& getProperty(const std::string& name) const override;
+  const Property& getProperty(const char* name) const override;
+
+  unsigned int getPropertyIndex(const std::string& name) const override;
+  unsigned int getPropertyIndex(const char* name) const override;
+  bool isDataObjectType() const override;
+  bool isSequencedType() const override;
+  bool isOpenType() const override;
+  bool isAbstractType() const override;
+  bool isDataType() const override;
+  bool isChangeSummaryType() const override;
+  Types getTypeEnum() const override;
+
+  bool equals(const Type& other) const override;
+
+  void setOpen(bool isOpen) override;
+  void setSequenced(bool isSequenced) override;
+
+  void setBaseType(const Type* base, bool isRestriction = false) override;
   // Appends a copy of alias.
   virtual void setAlias(const char* alias);
   // True for list types: every property of a list type reports many-valued.

@@ -9,7 +9,7 @@
 namespace commonj::sdo {
 
 // The one implementation of TypeList: its own copy of a vector of type pointers.
-class TypeListImpl : public RefCountingObjectImpl<TypeList> {
+class TypeListImpl final : public RefCountingObjectImpl<TypeList> {
  public:
   TypeListImpl() = default;
   explicit TypeListImpl(const std::vector<const Type*>& types);

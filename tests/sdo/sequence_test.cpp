@@ -249,6 +249,39 @@ TEST_F(SequenceTest, FailuresAndTheirFunctionTexts) {
   }
   // Nothing above changed the sequence.
   EXPECT_EQ(seq->size(), 3u);
+
+  // Settings whose value is null (title) or unset (note: its list element is gone; child: its
+  // object left): the typed reads convert the owner's value by the value conversion rules,
+  // which refuse a null or unset value.
+  seq->addDataObject("child", factory->create(Uri, "Item"));
+  para->getDataObject("child")->detach();
+  para->setNull("title");
+  para->getList("note").remove(0);
+  const std::string refused = " from SDOValue of type: No Such Type";
+  const std::vector<Case> conversionCases = {
+      {"null text", [&] { seq->getCStringValue(0); }, "Invalid conversion to String" + refused,
+       "\"SDODataConverter::convertToSDOString\""},
+      {"null integer", [&] { seq->getIntegerValue(0); }, "Invalid conversion to long" + refused,
+       "\"SDODataConverter::convertToInteger\""},
+      {"null wide text", [&] { seq->getStringValue(0, nullptr, 0); },
+       "Invalid conversion to String" + refused, "\"SDODataConverter::convertToString\""},
+      {"unset element text", [&] { seq->getCStringValue(2); },
+       "Invalid conversion to String" + refused, "\"SDODataConverter::convertToSDOString\""},
+      {"unset element bytes", [&] { seq->getBytesValue(2, nullptr, 0); },
+       "Invalid conversion to bytes" + refused, "\"SDODataConverter::convertToBytes\""},
+      {"unset element date", [&] { seq->getDateValue(2); },
+       "Invalid conversion to SDODate" + refused, "\"SDODataConverter::convertToDate\""},
+      {"unset object boolean", [&] { seq->getBooleanValue(3); },
+       "Invalid conversion to boolean" + refused, "\"SDODataConverter::convertToBoolean\""},
+      {"unset object text", [&] { seq->getCStringValue(3); },
+       "Invalid conversion to String" + refused, "\"SDODataConverter::convertToSDOString\""},
+  };
+  for (const Case& c : conversionCases) {
+    SCOPED_TRACE(c.name);
+    expectThrow<SDOInvalidConversionException>(c.call, c.message, c.function.c_str());
+  }
+  EXPECT_EQ(seq->getSDOValue(0).getKind(), SDOValue::NullKind);
+  EXPECT_EQ(seq->getSDOValue(2).getKind(), SDOValue::UnsetKind);
 }
 
 TEST(SequenceOpenTest, NamesDefineOpenPropertiesOfTheValuesKind) {

@@ -10,8 +10,9 @@
 //   a host may unload it at any time, also while a diagnosis runs. Loading it again gives the
 //   same instance, with the diagnosis and its outcome as they are.
 // - A host may end its process (return from main, exit) at any time, also while a diagnosis
-//   runs: the library leaves nothing at exit that a running worker still uses. (A crypto library
-//   that the host itself initialised keeps the exit-time teardown the host chose.)
+//   runs: the first Start sets up the crypto library without exit-time teardown, so exiting
+//   does not free it under the worker. (A crypto library that the host itself initialised
+//   keeps the exit-time teardown the host chose.)
 // - Its diagnosis runs on a thread of its own, which nobody joins; it ends by itself within the
 //   query's time-outs.
 #ifndef DIAGNOSER_DIAGNOSER_H

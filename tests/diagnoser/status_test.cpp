@@ -139,20 +139,25 @@ TEST(StatusTest, ClassifiedAnswerIsFinal) {
 
 // The writer stores state, result, remainingDays and completed in this order; a reader that
 // loads them in the opposite order must never find a later field new and an earlier one old.
+// The reader watches each instance from before the writer reaches it until completed shows.
 TEST(StatusTest, OutcomeBecomesVisibleInOrderCompletedLast) {
-  constexpr int Instances = 4000;
+  constexpr int Instances = 2000;
   std::unique_ptr<DiagnoserImpl[]> instances(new DiagnoserImpl[Instances]);
   for (int i = 0; i < Instances; ++i) instances[i].RecordRunning();
-  std::atomic<bool> done{false};
+  std::atomic<int> watched{-1};
   std::thread writer([&] {
-    for (int i = 0; i < Instances; ++i) instances[i].RecordAnswer(30);
-    done = true;
+    for (int i = 0; i < Instances; ++i) {
+      while (watched < i) std::this_thread::yield();
+      instances[i].RecordAnswer(30);
+    }
   });
   int disorders = 0;
-  while (!done) {
-    for (int i = 0; i < Instances; ++i) {
-      DiagnoserImpl& d = instances[i];
-      const bool completed = d.IsCompleted();
+  for (int i = 0; i < Instances; ++i) {
+    DiagnoserImpl& d = instances[i];
+    watched = i;
+    bool completed = false;
+    while (!completed) {
+      completed = d.IsCompleted();
       const int32_t days = d.GetRemainingDays();
       const int32_t result = d.GetResult();
       const int32_t state = d.GetState();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -170,11 +171,12 @@ TEST_F(LifetimeTest, ExitDuringTheFirstDiagnosis) {
   for (int i = 0; i < Runs; ++i) {
     const int micros = i < Runs - 10 ? i * 40 : (i - Runs + 11) * 5000;
     const HostRun run = RunHost({"exit-after", std::to_string(micros)});
-    if (run.exitStatus != 0)
+    if (run.exitStatus != 0) {
       crashes.push_back(std::to_string(micros) + " us: " + ::testing::PrintToString(run));
+    }
   }
   EXPECT_TRUE(crashes.empty()) << crashes.size() << " of " << Runs << " exits failed, first at "
-                               << crashes.front();
+                               << (crashes.empty() ? std::string() : crashes.front());
 }
 
 }  // namespace

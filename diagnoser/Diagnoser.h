@@ -2,8 +2,19 @@
 //
 // A host loads libDiagnoser.so, calls GetDiagnoserInstance and then Start on the returned
 // object, and polls GetState, GetResult and GetRemainingDays until the state leaves 1. The
-// object belongs to the library: never copy or delete it, and do not unload the library while
-// a diagnosis runs. Nothing is thrown across this interface.
+// object belongs to the library: never copy or delete it. Nothing is thrown across this
+// interface.
+//
+// What a host may rely on for the library's lifetime:
+// - Once loaded, the library stays in the process until it ends: dlclose does not unmap it, so
+//   a host may unload it at any time, also while a diagnosis runs. Loading it again gives the
+//   same instance, with the diagnosis and its outcome as they are.
+// - A host may end its process (return from main, exit) at any time, also while a diagnosis
+//   runs: the first Start sets up the crypto library without exit-time teardown, so exiting
+//   does not free it under the worker. (A crypto library that the host itself initialised
+//   keeps the exit-time teardown the host chose.)
+// - Its diagnosis runs on a thread of its own, which nobody joins; it ends by itself within the
+//   query's time-outs.
 #ifndef DIAGNOSER_DIAGNOSER_H
 #define DIAGNOSER_DIAGNOSER_H
 
@@ -34,9 +45,11 @@ class Diagnoser {
 
   // The operations in virtual table order; the order is the calling contract.
 
-  // Starts a diagnosis on a new worker thread and returns true without waiting for it. Once an
-  // answer has been classified, returns true and starts nothing. Returns false, changing
-  // nothing, when the thread cannot be started. Must not be called while GetState() is 1.
+  // Starts a diagnosis on a new worker thread and returns true without waiting for it; from
+  // then until the diagnosis ends GetState() is 1, so the state read right after Start belongs
+  // to this diagnosis. While a diagnosis runs, and once an answer has been classified, returns
+  // true and starts nothing. Returns false, changing nothing, when the thread cannot be started.
+  // May be called from any thread at any time.
   virtual bool Start() = 0;
   // Return the current state, result code and remaining days; callable from any thread at any
   // time.

@@ -1,5 +1,8 @@
 #include "diagnoser/DiagnoserImpl.h"
 
+#include <openssl/crypto.h>
+#include <stdsoap2.h>
+
 #include <string>
 #include <thread>
 
@@ -13,16 +16,37 @@ constexpr int32_t MaxRemainingDays = 1861;
 
 }  // namespace
 
+void PrepareProcessForWorkers() {
+  static std::once_flag prepared;
+  std::call_once(prepared, [] {
+    // The first initialisation in the process decides whether the crypto library registers its
+    // exit handler; when the host has initialised it already, this changes nothing.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+    soap_ssl_init();
+  });
+}
+
 void DiagnoserImpl::LaunchDetachedWorker(DiagnoserImpl& instance) {
+  PrepareProcessForWorkers();
   std::thread(RunDiagnosis, &instance).detach();
 }
 
 bool DiagnoserImpl::Start() {
-  if (completed.load()) return true;
+  int32_t previousState = StateNotStarted;
+  {
+    std::lock_guard<std::mutex> lock(writeLock);
+    if (completed.load() || running) return true;
+    running = true;
+    previousState = state.exchange(StateRunning);
+  }
   try {
     launcher(*this);
     return true;
   } catch (...) {
+    // No worker: the fields show what they showed before this Start.
+    std::lock_guard<std::mutex> lock(writeLock);
+    state.store(previousState);
+    running = false;
     return false;
   }
 }
@@ -35,14 +59,24 @@ int32_t DiagnoserImpl::GetRemainingDays() { return remainingDays.load(); }
 
 bool DiagnoserImpl::IsCompleted() const { return completed.load(); }
 
-void DiagnoserImpl::RecordRunning() { state.store(StateRunning); }
+void DiagnoserImpl::RecordRunning() {
+  std::lock_guard<std::mutex> lock(writeLock);
+  if (completed.load()) return;
+  state.store(StateRunning);
+}
 
 void DiagnoserImpl::RecordNoOutcome() {
+  std::lock_guard<std::mutex> lock(writeLock);
+  running = false;
+  if (completed.load()) return;
   state.store(StateNoOutcome);
   result.store(ResultNoOutcome);
 }
 
 void DiagnoserImpl::RecordAnswer(int32_t value) {
+  std::lock_guard<std::mutex> lock(writeLock);
+  running = false;
+  if (completed.load()) return;
   if (value == -1) {
     state.store(StateAnsweredMinusOne);
     result.store(ResultZeroOrMinusOne);
@@ -63,7 +97,6 @@ void DiagnoserImpl::RecordAnswer(int32_t value) {
 }
 
 void RunDiagnosis(DiagnoserImpl* instance) {
-  instance->RecordRunning();
   try {
     std::string userName;
     std::string domainName;

@@ -1,6 +1,7 @@
 #include "diagnoser/QueryExpiration.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commonj/sdo/DataFactory.h"
@@ -58,10 +59,11 @@ void Report(const QueryFailureObserver& observer, const char* step, const std::e
   if (observer) observer(step, error);
 }
 
-// Runs the query from the factory to the classified answer. Returns false when the query ends
-// without an answer; throws what the data object model or the invoker throws.
-bool AskService(DiagnoserImpl* instance, const char* endpoint, const char* userName,
-                const char* domainName, const QueryFailureObserver& observer) {
+// Runs the query from the factory to the answered day count. Returns nothing when the query ends
+// without an answer; throws what the data object model or the invoker throws. Everything the
+// query made is released when it returns, before the caller records the outcome.
+std::optional<int32_t> AskService(const char* endpoint, const char* userName,
+                                  const char* domainName, const QueryFailureObserver& observer) {
   DataFactoryPtr factory = DataFactory::getDataFactory();
   tarn::ws::defineMessageTypes(*factory);
   DataObjectPtr request = NewRequest(*factory, userName, domainName);
@@ -82,7 +84,7 @@ bool AskService(DiagnoserImpl* instance, const char* endpoint, const char* userN
   if (tryProxy) {
     std::string proxyHost;
     int32_t proxyPort = 0;
-    if (!ReadUserProxySettings(proxyHost, proxyPort)) return false;
+    if (!ReadUserProxySettings(proxyHost, proxyPort)) return std::nullopt;
     const char* step = "proxy settings";
     try {
       invoker.setProxy(proxyHost.c_str(), proxyPort, nullptr, nullptr);
@@ -93,12 +95,10 @@ bool AskService(DiagnoserImpl* instance, const char* endpoint, const char* userN
       // Dropped: reading the answer below fails unless one arrived.
       Report(observer, step, error);
     } catch (...) {
-      return false;
+      return std::nullopt;
     }
   }
-
-  instance->RecordAnswer(ReadDays(response));
-  return true;
+  return ReadDays(response);
 }
 
 }  // namespace
@@ -115,13 +115,19 @@ void QueryExpiration(DiagnoserImpl* instance, const char* endpoint, const char* 
     return;
   }
   instance->RecordRunning();
-  bool answered = false;
+  std::optional<int32_t> days;
   try {
-    answered = AskService(instance, endpoint, userName, domainName, observer);
+    days = AskService(endpoint, userName, domainName, observer);
   } catch (const std::exception& error) {
     Report(observer, "query", error);
   } catch (...) {
     // Not of the standard hierarchy: still no outcome, and nothing escapes the worker.
   }
-  if (!answered) instance->RecordNoOutcome();
+  // The outcome is the query's last act: a host that sees it finds the worker done with
+  // everything the query made.
+  if (days) {
+    instance->RecordAnswer(*days);
+  } else {
+    instance->RecordNoOutcome();
+  }
 }

@@ -1,34 +1,24 @@
-// Waiting for the Diagnoser's detached workers in tests, and what their diagnosis may reach.
+// Waiting for the outcome of the Diagnoser's detached workers in tests, and what their diagnosis
+// may reach.
 #ifndef TESTS_DIAGNOSER_WORKERTHREADS_H
 #define TESTS_DIAGNOSER_WORKERTHREADS_H
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
+#include "diagnoser/Diagnoser.h"
 #include "ws/RawHttpServer.h"
 
 namespace testing_diagnoser {
 
-// Returns the number of threads of this process.
-inline int ThreadCount() {
-  int count = 0;
-  if (DIR* dir = ::opendir("/proc/self/task")) {
-    while (dirent* entry = ::readdir(dir)) {
-      if (entry->d_name[0] != '.') ++count;
-    }
-    ::closedir(dir);
-  }
-  return count;
-}
-
-// Waits until the process is back to threads (its workers have ended); returns false when that
-// does not happen within a generous bound.
-inline bool WaitForThreadCount(int threads) {
+// Waits until the diagnosis that Start began has its outcome (the state leaves 1); returns false
+// when that does not happen within a generous bound. The outcome is the worker's last write:
+// once it shows, the worker has released everything of the diagnosis and only returns.
+inline bool WaitForOutcome(Diagnoser& diagnoser) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (ThreadCount() > threads) {
+  while (diagnoser.GetState() == Diagnoser::StateRunning) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -27,11 +27,10 @@ Diagnoser* LoadInstance() {
   return get != nullptr ? get() : nullptr;
 }
 
-// Starts a diagnosis and waits until its worker thread has ended.
+// Starts a diagnosis and waits for its outcome.
 void Diagnose(Diagnoser* diagnoser) {
-  int threads = testing_diagnoser::ThreadCount();
   ASSERT_TRUE(diagnoser->Start());
-  ASSERT_TRUE(testing_diagnoser::WaitForThreadCount(threads));
+  ASSERT_TRUE(testing_diagnoser::WaitForOutcome(*diagnoser));
 }
 
 std::vector<int32_t> Fields(Diagnoser* d) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "commonj/sdo/SDO.h"
-#include "diagnoser/OrgConstants.h"
+#include "ws/ServiceConstants.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "commonj/sdo/SDO.h"
 #include "commonj/sdo/interfacegenerator.h"
-#include "diagnoser/OrgConstants.h"
+#include "ws/ServiceConstants.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "diagnoser/OrgConstants.h"
+#include "ws/ServiceConstants.h"
 
 namespace wstest {
 

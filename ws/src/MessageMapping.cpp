@@ -7,7 +7,7 @@
 
 #include "commonj/sdo/DataFactory.h"
 #include "commonj/sdo/DataObjectList.h"
-#include "diagnoser/OrgConstants.h"
+#include "ws/ServiceConstants.h"
 
 namespace tarn {
 namespace ws {

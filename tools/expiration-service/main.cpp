@@ -18,6 +18,7 @@
 
 #include "ExpirationService.h"
 #include "ws/LarkAuthPlugin.h"
+#include "ws/TimeStamp.h"
 #include "ws/soap/soapH.h"
 
 namespace {
@@ -67,19 +68,10 @@ std::mutex activeMutex;
 std::condition_variable activeDone;
 int activeConnections = 0;
 
-std::string nowUtc() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
 void logLine(const std::string& peer, const std::string& account, const std::string& outcome) {
   std::lock_guard<std::mutex> lock(logMutex);
-  std::cerr << nowUtc() << ' ' << peer << ' ' << (account.empty() ? "-" : account) << ' ' << outcome
-            << std::endl;
+  std::cerr << tarn::ws::utcTimeStamp(std::time(nullptr)) << ' ' << peer << ' '
+            << (account.empty() ? "-" : account) << ' ' << outcome << std::endl;
 }
 
 bool parseListen(const std::string& text, Options& options) {

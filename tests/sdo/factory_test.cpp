@@ -10,7 +10,7 @@
 #include "commonj/sdo/datafactoryimpl.h"
 #include "commonj/sdo/propertyimpl.h"
 #include "commonj/sdo/typeimpl.h"
-#include "types_test_support.h"
+#include "sdo/expect_raises.h"
 #include "ws/MessageTypes.h"
 
 using commonj::sdo::DASValue;

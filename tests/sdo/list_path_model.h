@@ -4,15 +4,12 @@
 #ifndef TESTS_SDO_LIST_PATH_MODEL_H
 #define TESTS_SDO_LIST_PATH_MODEL_H
 
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <string>
 
 #include "commonj/sdo/SDO.h"
 #include "ws/MessageTypes.h"
 
-namespace commonj::sdo::testing {
+namespace commonj::sdo::listpath {
 
 inline constexpr char Uri[] = "urn:test:diagnosis";
 inline constexpr char SdoUri[] = "commonj.sdo";
@@ -68,22 +65,6 @@ inline DataObjectPtr makeItem(const DataFactoryPtr& factory, const std::string& 
   return item;
 }
 
-// Runs call and checks that it throws E with exactly this description (and, when given,
-// this function text).
-template <typename E>
-void expectThrow(const std::function<void()>& call, const std::string& message,
-                 const char* function = nullptr) {
-  try {
-    call();
-    ADD_FAILURE() << "no exception, expected: " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(e.getMessageText(), message);
-    if (function != nullptr) {
-      EXPECT_STREQ(e.getFunctionName(), function);
-    }
-  }
-}
-
-}  // namespace commonj::sdo::testing
+}  // namespace commonj::sdo::listpath
 
 #endif  // TESTS_SDO_LIST_PATH_MODEL_H

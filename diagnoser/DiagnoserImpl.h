@@ -53,4 +53,7 @@ class DiagnoserImpl final : public Diagnoser {
 // expiration query at DefaultExpirationEndpoint; otherwise state 2, result 2. Throws nothing.
 void RunDiagnosis(DiagnoserImpl* instance);
 
+// The same procedure with the query sent to `endpoint` (a worker launcher's seam for tests).
+void RunDiagnosisAt(DiagnoserImpl* instance, const char* endpoint);
+
 #endif  // DIAGNOSER_DIAGNOSERIMPL_H

@@ -15,8 +15,8 @@
 
 namespace {
 
-using wstest::RawHttpServer;
 using tarn::ws::utcTimeStamp;
+using wstest::RawHttpServer;
 
 const std::string EmptyAnswer = wstest::httpResponse(
     200, wstest::soapEnvelope("<ns1:operationResponse></ns1:operationResponse>"));

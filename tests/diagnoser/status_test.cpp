@@ -94,7 +94,7 @@ class WorkerTest : public testing::Test {
 };
 
 TEST_F(WorkerTest, FailuresMayBeRetriedUntilAnAnswerIsClassified) {
-  wstest::RefusingLoopbackPort noService;
+  wstest::LoopbackPort noService;
   queryEndpoint = noService.endpoint();
   launches = 0;
   DiagnoserImpl diagnoser(&RunInline);

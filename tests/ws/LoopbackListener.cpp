@@ -18,28 +18,6 @@ namespace {
 constexpr int PollMillis = 50;
 constexpr int ReadMillis = 10000;
 
-// A socket bound to 127.0.0.1 on an ephemeral port, listening when `listening`; stores the port.
-int bindLoopback(bool listening, int& port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) throw std::runtime_error("cannot create a socket");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      (listening && listen(fd, 16) != 0) ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    close(fd);
-    throw std::runtime_error("cannot bind a port on 127.0.0.1");
-  }
-  port = ntohs(address.sin_port);
-  return fd;
-}
-
-std::string loopbackEndpoint(int port) {
-  return "http://127.0.0.1:" + std::to_string(port) + "/lark";
-}
-
 std::size_t contentLength(const std::string& header) {
   std::string lower;
   for (char c : header) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -75,41 +53,61 @@ bool readRequest(int fd, const std::atomic<bool>& stop, CapturedRequest& request
   return false;
 }
 
-LoopbackListener::LoopbackListener(Serve serve) : serve_(std::move(serve)) {
-  listenFd_ = bindLoopback(true, port_);
+LoopbackPort::LoopbackPort(bool listening) {
+  fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd_ < 0) throw std::runtime_error("cannot create a socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      (listening && listen(fd_, 16) != 0) ||
+      getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    close(fd_);
+    throw std::runtime_error("cannot bind a port on 127.0.0.1");
+  }
+  port_ = ntohs(address.sin_port);
+}
+
+LoopbackPort::~LoopbackPort() { close(fd_); }
+
+std::string LoopbackPort::endpoint() const {
+  return "http://127.0.0.1:" + std::to_string(port_) + "/lark";
+}
+
+LoopbackListener::LoopbackListener(Answer answer) : LoopbackPort(true), answer_(std::move(answer)) {
   thread_ = std::thread([this] { run(); });
 }
 
 LoopbackListener::~LoopbackListener() {
   stop_ = true;
   thread_.join();
-  close(listenFd_);
 }
 
-std::string LoopbackListener::endpoint() const { return loopbackEndpoint(port_); }
+std::vector<CapturedRequest> LoopbackListener::requests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requests_;
+}
 
 void LoopbackListener::run() {
   while (!stop_) {
-    pollfd p{listenFd_, POLLIN, 0};
+    pollfd p{fd(), POLLIN, 0};
     if (poll(&p, 1, PollMillis) <= 0) continue;
-    int fd = accept(listenFd_, nullptr, nullptr);
-    if (fd < 0) continue;
-    serve_(fd, stop_);
-    shutdown(fd, SHUT_WR);
-    close(fd);
+    int connection = accept(fd(), nullptr, nullptr);
+    if (connection < 0) continue;
+    CapturedRequest request;
+    if (readRequest(connection, stop_, request)) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(request);
+      }
+      answer_(connection, request, stop_);
+    }
+    shutdown(connection, SHUT_WR);
+    close(connection);
   }
 }
 
-RefusingLoopbackPort::RefusingLoopbackPort() : fd_(bindLoopback(false, port_)) {}
-
-RefusingLoopbackPort::~RefusingLoopbackPort() { close(fd_); }
-
-std::string RefusingLoopbackPort::endpoint() const { return loopbackEndpoint(port_); }
-
-int freeLoopbackPort() {
-  int port = 0;
-  close(bindLoopback(false, port));
-  return port;
-}
+int freeLoopbackPort() { return LoopbackPort().port(); }
 
 }  // namespace wstest

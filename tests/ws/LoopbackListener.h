@@ -1,12 +1,14 @@
-// The loopback listener behind the tests' HTTP servers, the request reader they share, and
-// loopback ports for endpoints where no service answers.
+// The loopback listener behind the tests' HTTP servers, with the request reader they share, and
+// loopback ports where no service answers.
 #ifndef TESTS_WS_LOOPBACKLISTENER_H
 #define TESTS_WS_LOOPBACKLISTENER_H
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace wstest {
 
@@ -21,50 +23,50 @@ struct CapturedRequest {
 // another scheme). False when the peer closes or stays incomplete for 10 s, or `stop` is set.
 bool readRequest(int fd, const std::atomic<bool>& stop, CapturedRequest& request);
 
-// Listens on 127.0.0.1 with an ephemeral port from construction to destruction and serves one
-// connection at a time on a thread of its own: `serve` gets the connected socket and the stop
-// flag (set by the destructor); the listener then shuts the connection down and closes it.
-class LoopbackListener {
+// An ephemeral TCP port bound on 127.0.0.1 from construction to destruction, so that no other
+// program takes it meanwhile. Unless it listens, every connection to it is refused.
+class LoopbackPort {
  public:
-  using Serve = std::function<void(int fd, const std::atomic<bool>& stop)>;
-
-  // Throws std::runtime_error when it cannot listen.
-  explicit LoopbackListener(Serve serve);
-  ~LoopbackListener();
-  LoopbackListener(const LoopbackListener&) = delete;
-  LoopbackListener& operator=(const LoopbackListener&) = delete;
+  // Throws std::runtime_error when no port can be bound or listened on.
+  explicit LoopbackPort(bool listening = false);
+  ~LoopbackPort();
+  LoopbackPort(const LoopbackPort&) = delete;
+  LoopbackPort& operator=(const LoopbackPort&) = delete;
 
   int port() const { return port_; }
   // "http://127.0.0.1:PORT/lark".
   std::string endpoint() const;
 
- private:
-  void run();
-
-  Serve serve_;
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
-// A port on 127.0.0.1 that refuses every connection while this object lives: bound, never
-// listening, so no other program can take it in the meantime.
-class RefusingLoopbackPort {
- public:
-  // Throws std::runtime_error when no port can be bound.
-  RefusingLoopbackPort();
-  ~RefusingLoopbackPort();
-  RefusingLoopbackPort(const RefusingLoopbackPort&) = delete;
-  RefusingLoopbackPort& operator=(const RefusingLoopbackPort&) = delete;
-
-  int port() const { return port_; }
-  // "http://127.0.0.1:PORT/lark".
-  std::string endpoint() const;
+ protected:
+  int fd() const { return fd_; }
 
  private:
   int fd_ = -1;
   int port_ = 0;
+};
+
+// A listening loopback port served one connection at a time on a thread of its own: each
+// request read is recorded and handed to `answer` with the connection and the stop flag (set by
+// the destructor); the connection is then shut down and closed.
+class LoopbackListener : public LoopbackPort {
+ public:
+  using Answer =
+      std::function<void(int fd, const CapturedRequest& request, const std::atomic<bool>& stop)>;
+
+  explicit LoopbackListener(Answer answer);
+  ~LoopbackListener();
+
+  // Every request read so far, in order.
+  std::vector<CapturedRequest> requests() const;
+
+ private:
+  void run();
+
+  Answer answer_;
+  mutable std::mutex mutex_;
+  std::vector<CapturedRequest> requests_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 // A port on 127.0.0.1 that was free a moment ago.

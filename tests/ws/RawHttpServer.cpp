@@ -65,32 +65,23 @@ std::string rawExchange(int port, const std::string& request) {
 RawHttpServer::RawHttpServer(std::string reply, Mode mode)
     : reply_(std::move(reply)),
       mode_(mode),
-      listener_([this](int fd, const std::atomic<bool>& stop) { handle(fd, stop); }) {}
+      listener_([this](int fd, const CapturedRequest&, const std::atomic<bool>& stop) {
+        answer(fd, stop);
+      }) {}
 
 std::string RawHttpServer::header() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return header_;
+  const auto requests = listener_.requests();
+  return requests.empty() ? std::string() : requests.back().header;
 }
 
 std::string RawHttpServer::body() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return body_;
+  const auto requests = listener_.requests();
+  return requests.empty() ? std::string() : requests.back().body;
 }
 
-int RawHttpServer::requests() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return requests_;
-}
+int RawHttpServer::requests() const { return static_cast<int>(listener_.requests().size()); }
 
-void RawHttpServer::handle(int fd, const std::atomic<bool>& stop) {
-  CapturedRequest request;
-  if (!readRequest(fd, stop, request)) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    header_ = request.header;
-    body_ = request.body;
-    ++requests_;
-  }
+void RawHttpServer::answer(int fd, const std::atomic<bool>& stop) const {
   if (mode_ == Mode::NeverAnswer) {
     char buffer[4096];
     while (!stop) {

@@ -4,7 +4,6 @@
 #define TESTS_WS_RAWHTTPSERVER_H
 
 #include <atomic>
-#include <mutex>
 #include <string>
 
 #include "ws/LoopbackListener.h"
@@ -34,9 +33,6 @@ class RawHttpServer {
   };
 
   explicit RawHttpServer(std::string reply, Mode mode = Mode::Answer);
-  ~RawHttpServer() = default;
-  RawHttpServer(const RawHttpServer&) = delete;
-  RawHttpServer& operator=(const RawHttpServer&) = delete;
 
   int port() const { return listener_.port(); }
   // "http://127.0.0.1:PORT/lark".
@@ -49,15 +45,11 @@ class RawHttpServer {
   int requests() const;
 
  private:
-  void handle(int fd, const std::atomic<bool>& stop);
+  void answer(int fd, const std::atomic<bool>& stop) const;
 
   std::string reply_;
   Mode mode_;
-  mutable std::mutex mutex_;
-  std::string header_;
-  std::string body_;
-  int requests_ = 0;
-  // Last: stopped first, while what it serves into still exists.
+  // Last: stopped first, while the reply it sends still exists.
   LoopbackListener listener_;
 };
 

@@ -41,23 +41,10 @@ std::string xmlEscape(const std::string& text) {
 
 ScriptedListener::ScriptedListener(Script script)
     : script_(std::move(script)),
-      listener_([this](int fd, const std::atomic<bool>& stop) { handle(fd, stop); }) {}
-
-std::vector<CapturedRequest> ScriptedListener::requests() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return requests_;
-}
-
-void ScriptedListener::handle(int fd, const std::atomic<bool>& stop) {
-  CapturedRequest request;
-  if (!readRequest(fd, stop, request)) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requests_.push_back(request);
-  }
-  std::string reply = script_(request);
-  send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
-}
+      listener_([this](int fd, const CapturedRequest& request, const std::atomic<bool>&) {
+        const std::string reply = script_(request);
+        send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+      }) {}
 
 std::string messageAnswer(
     const std::vector<std::vector<std::pair<std::string, std::string>>>& maps) {

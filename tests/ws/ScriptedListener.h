@@ -6,7 +6,6 @@
 #include <sys/types.h>
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,23 +19,16 @@ class ScriptedListener {
   using Script = std::function<std::string(const CapturedRequest& request)>;
 
   explicit ScriptedListener(Script script);
-  ~ScriptedListener() = default;
-  ScriptedListener(const ScriptedListener&) = delete;
-  ScriptedListener& operator=(const ScriptedListener&) = delete;
 
   int port() const { return listener_.port(); }
   // "http://127.0.0.1:PORT/lark".
   std::string endpoint() const { return listener_.endpoint(); }
   // Every request read so far, in order.
-  std::vector<CapturedRequest> requests() const;
+  std::vector<CapturedRequest> requests() const { return listener_.requests(); }
 
  private:
-  void handle(int fd, const std::atomic<bool>& stop);
-
   Script script_;
-  mutable std::mutex mutex_;
-  std::vector<CapturedRequest> requests_;
-  // Last: stopped first, while what it serves into still exists.
+  // Last: stopped first, while the script it runs still exists.
   LoopbackListener listener_;
 };
 

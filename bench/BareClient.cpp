@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "ws/LarkAuthPlugin.h"
+#include "ws/TimeStamp.h"
 #include "ws/soap/soapH.h"
 
 namespace bench {
@@ -37,11 +38,8 @@ int postAuthHeaders(struct soap* soap, PostHeader post) {
   base64(reinterpret_cast<const unsigned char*>(nonce), 16, encoded);
   if (int rc = post(soap, "x-ws-nonce", encoded)) return rc;
 
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
   char created[32];
-  std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  tarn::ws::formatUtcTimeStamp(std::time(nullptr), created, sizeof created);
   if (int rc = post(soap, "x-ws-created", created)) return rc;
 
   char input[128];

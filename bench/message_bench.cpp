@@ -21,7 +21,8 @@
 #include "AllocationCounter.h"
 #include "CpuClock.h"
 #include "commonj/sdo/SDO.h"
-#include "diagnoser/OrgConstants.h"
+#include "ws/MessageTypes.h"
+#include "ws/ServiceConstants.h"
 
 namespace {
 
@@ -29,26 +30,13 @@ using commonj::sdo::DataFactory;
 using commonj::sdo::DataFactoryPtr;
 using commonj::sdo::DataObjectList;
 using commonj::sdo::DataObjectPtr;
-using commonj::sdo::Type;
 
 constexpr char ExpirationPath[] = "map[1]/item[key=expirationDate]";
 
-// A factory with the diagnosis' types: Item {key, type, value: String}, Map {item: Item*},
-// Message {map: Map*}.
+// A factory with the diagnosis' types.
 DataFactoryPtr messageFactory() {
   DataFactoryPtr factory = DataFactory::getDataFactory();
-  factory->addType(DataNamespaceUri, "Item");
-  factory->addType(DataNamespaceUri, "Message");
-  factory->addType(DataNamespaceUri, "Map");
-  const Type& text = factory->getType("commonj.sdo", "String");
-  const Type& item = factory->getType(DataNamespaceUri, "Item");
-  const Type& map = factory->getType(DataNamespaceUri, "Map");
-  const Type& message = factory->getType(DataNamespaceUri, "Message");
-  factory->addPropertyToType(item, "key", text, false);
-  factory->addPropertyToType(item, "type", text, false);
-  factory->addPropertyToType(item, "value", text, false);
-  factory->addPropertyToType(map, "item", item, true);
-  factory->addPropertyToType(message, "map", map, true);
+  tarn::ws::defineMessageTypes(*factory);
   return factory;
 }
 

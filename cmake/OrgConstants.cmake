@@ -17,5 +17,7 @@ set(DIAGNOSER_DEFAULT_OPERATION_ENDPOINT
     CACHE STRING "DefaultOperationEndpoint")
 
 set(DIAGNOSER_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
-configure_file(${PROJECT_SOURCE_DIR}/diagnoser/OrgConstants.h.in
-               ${DIAGNOSER_GENERATED_DIR}/diagnoser/OrgConstants.h @ONLY)
+# Each layer's constants in a header of its own: the web-service client's, then the component's.
+foreach(header ws/ServiceConstants.h diagnoser/OrgConstants.h)
+  configure_file(${PROJECT_SOURCE_DIR}/${header}.in ${DIAGNOSER_GENERATED_DIR}/${header} @ONLY)
+endforeach()

@@ -8,6 +8,8 @@ function(diagnoser_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   diagnoser_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+  # Listing the cases takes milliseconds, but far longer than gtest's default 5 s on a loaded
+  # machine.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES DISCOVERY_TIMEOUT 120
                        PROPERTIES ENVIRONMENT "DIAGNOSER_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

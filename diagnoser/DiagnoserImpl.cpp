@@ -96,12 +96,14 @@ void DiagnoserImpl::RecordAnswer(int32_t value) {
   completed.store(true);
 }
 
-void RunDiagnosis(DiagnoserImpl* instance) {
+void RunDiagnosis(DiagnoserImpl* instance) { RunDiagnosisAt(instance, DefaultExpirationEndpoint); }
+
+void RunDiagnosisAt(DiagnoserImpl* instance, const char* endpoint) {
   try {
     std::string userName;
     std::string domainName;
     if (QueryCurrentAccount(userName, domainName)) {
-      QueryExpiration(instance, DefaultExpirationEndpoint, userName.c_str(), domainName.c_str());
+      QueryExpiration(instance, endpoint, userName.c_str(), domainName.c_str());
       return;
     }
   } catch (...) {

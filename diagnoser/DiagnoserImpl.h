@@ -74,4 +74,7 @@ void RunDiagnosis(DiagnoserImpl* instance);
 // TLS set-up. Thread-safe; the first call takes a few milliseconds and no network.
 void PrepareProcessForWorkers();
 
+// The same procedure with the query sent to `endpoint` (a worker launcher's seam for tests).
+void RunDiagnosisAt(DiagnoserImpl* instance, const char* endpoint);
+
 #endif  // DIAGNOSER_DIAGNOSERIMPL_H

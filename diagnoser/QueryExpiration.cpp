@@ -11,7 +11,7 @@
 #include "diagnoser/DiagnoserImpl.h"
 #include "diagnoser/OrgConstants.h"
 #include "ws/MessageMapping.h"
-#include "ws/src/WebServiceInvokerImpl.h"
+#include "ws/WebServiceInvokerImpl.h"
 
 using commonj::sdo::DataFactory;
 using commonj::sdo::DataFactoryPtr;

@@ -17,9 +17,9 @@ namespace {
 using commonj::sdo::DataFactoryPtr;
 using commonj::sdo::DataObjectList;
 using commonj::sdo::DataObjectPtr;
-using commonj::sdo::testing::makeFactory;
-using commonj::sdo::testing::makeItem;
-using commonj::sdo::testing::Uri;
+using commonj::sdo::listpath::makeFactory;
+using commonj::sdo::listpath::makeItem;
+using commonj::sdo::listpath::Uri;
 
 // The answer of a diagnosis (two maps of items) beside a table of rows of every primitive kind,
 // an open entry and nested nodes; roots holds the objects paths start from.

@@ -11,14 +11,10 @@
 #include "commonj/sdo/DataObject.h"
 #include "commonj/sdo/RefCountingPointer.h"
 #include "ws/CommonLarkBinding.h"
+#include "ws/MessageTypes.h"
 
 namespace tarn {
 namespace ws {
-
-// Defines in `factory` the types Item (single-valued Strings "key", "type", "value"), Message
-// (many-valued "map" of Map) and Map (many-valued "item" of Item) in DataNamespaceUri, all plain
-// data object types. Throws the data object model's exceptions.
-void defineMessageTypes(commonj::sdo::DataFactory& factory);
 
 // Returns a new heap tree for `request` (a Message), owned by the caller (free it with
 // releaseMessage or freeMessage). The tree borrows the request's strings: every key, value and

@@ -57,9 +57,11 @@ TEST(ExportTest, DrivesTheLibraryThroughItsVirtualTable) {
   Diagnose(diagnoser);
   EXPECT_EQ(Fields(diagnoser), (std::vector<int32_t>{2, 2, 10000}));
 
-  // An organisation account reaches the query, which finds no service at the built-in endpoint
-  // (unless something listens on port 80).
-  if (testing_diagnoser::BuiltInEndpointListens()) return;
+  // An organisation account reaches the query, which finds no service at the built-in endpoint.
+  if (testing_diagnoser::BuiltInEndpointListens()) {
+    GTEST_SKIP() << "something listens on port 80, where the built-in endpoint points, so an "
+                    "organisation account's diagnosis may get an answer";
+  }
   accounts.emplace("DIAGNOSER_ACCOUNTS_FILE",
                    dir.Write("org", account + " S-1-5" + OrgSidFragmentA + "1001\n"));
   Diagnose(diagnoser);

@@ -12,6 +12,7 @@
 #include "diagnoser/QueryExpiration.h"
 #include "diagnoser/WorkerThreads.h"
 #include "platform/PlatformFiles.h"
+#include "ws/LoopbackListener.h"
 
 namespace {
 
@@ -38,11 +39,12 @@ Fields Read(DiagnoserImpl& d) {
   return {d.GetState(), d.GetResult(), d.GetRemainingDays(), d.IsCompleted()};
 }
 
-// Runs the worker inline and counts the runs.
+// Runs the worker inline, its query sent to queryEndpoint, and counts the runs.
 int launches = 0;
+std::string queryEndpoint;
 void RunInline(DiagnoserImpl& instance) {
   ++launches;
-  RunDiagnosis(&instance);
+  RunDiagnosisAt(&instance, queryEndpoint.c_str());
 }
 void FailToLaunch(DiagnoserImpl&) {
   throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
@@ -184,6 +186,8 @@ class WorkerTest : public testing::Test {
 };
 
 TEST_F(WorkerTest, FailuresMayBeRetriedUntilAnAnswerIsClassified) {
+  wstest::LoopbackPort noService;
+  queryEndpoint = noService.endpoint();
   launches = 0;
   DiagnoserImpl diagnoser(&RunInline);
   UseAccount("-21-1-2-3-");
@@ -192,14 +196,11 @@ TEST_F(WorkerTest, FailuresMayBeRetriedUntilAnAnswerIsClassified) {
   EXPECT_TRUE(diagnoser.Start());
   EXPECT_EQ(launches, 2);
 
-  // An organisation account reaches the query, which finds no service at the built-in
-  // endpoint (unless something listens on port 80).
+  // An organisation account reaches the query, which finds no service.
   UseAccount(OrgSidFragmentB);
   EXPECT_TRUE(diagnoser.Start());
   EXPECT_EQ(launches, 3);
-  if (!testing_diagnoser::BuiltInEndpointListens()) {
-    EXPECT_EQ(Read(diagnoser), (Fields{2, 2, 10000, false}));
-  }
+  EXPECT_EQ(Read(diagnoser), (Fields{2, 2, 10000, false}));
 
   diagnoser.RecordAnswer(30);
   EXPECT_TRUE(diagnoser.Start());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commonj/sdo/SDO.h"
+#include "sdo/expect_raises.h"
 #include "sdo/seq_test_support.h"
 
 namespace commonj::sdo::seqtest {
@@ -235,25 +236,24 @@ TEST_F(ChangeSummaryTest, QueriesWithoutARecordFail) {
   root->setCString("name", "x");
   DataObjectPtr item = root->getList("items")[0];
   const char* notIn = "Data object is not in the change summary";
-  expectThrow<SDOIndexOutOfRangeException>([&] { cs->getOldValue(item, item->getProperty("key")); },
-                                           notIn, "\"(ChangeSummary(getOldValue)\"");
-  expectThrow<SDOIndexOutOfRangeException>([&] { cs->getOldValues(item); }, notIn,
-                                           "\"(ChangeSummary(getOldValues\"");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, cs->getOldValue(item, item->getProperty("key")),
+                    notIn, "\"(ChangeSummary(getOldValue)\"");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, cs->getOldValues(item), notIn,
+                    "\"(ChangeSummary(getOldValues\"");
   // A modified object has old values only for the properties that changed.
-  expectThrow<SDOPropertyNotFoundException>(
-      [&] { cs->getOldValue(root, root->getProperty("count")); },
-      "No old value recorded for property:count", "\"(ChangeSummary(getOldValue)\"");
+  EXPECT_SDO_RAISES(SDOPropertyNotFoundException, cs->getOldValue(root, root->getProperty("count")),
+                    "No old value recorded for property:count", "\"(ChangeSummary(getOldValue)\"");
   // A modified object has old values but no old container.
-  expectThrow<SDOIndexOutOfRangeException>([&] { cs->getOldContainer(root); }, notIn,
-                                           "\"(ChangeSummary(getOldContainmentProperty)\"");
-  expectThrow<SDOIndexOutOfRangeException>([&] { cs->getOldContainmentProperty(root); }, notIn,
-                                           "\"(ChangeSummary(getOldContainmentProperty)\"");
-  expectThrow<SDOIndexOutOfRangeException>([&] { cs->getChangedDataObjects().getChangeType(1); },
-                                           "Invalid index :1", "\"(ChangeSummary)validateIndex\"");
-  expectThrow<SDOIndexOutOfRangeException>([&] { cs->getChangedDataObjects()[7]; },
-                                           "Invalid index :7", "\"(ChangeSummary)validateIndex\"");
-  expectThrow<SDOIndexOutOfRangeException>([&] { cs->getOldValues(root)[1]; }, "Invalid index :1",
-                                           "\"SettingList::operator[]\"");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, cs->getOldContainer(root), notIn,
+                    "\"(ChangeSummary(getOldContainmentProperty)\"");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, cs->getOldContainmentProperty(root), notIn,
+                    "\"(ChangeSummary(getOldContainmentProperty)\"");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, cs->getChangedDataObjects().getChangeType(1),
+                    "Invalid index :1", "\"(ChangeSummary)validateIndex\"");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, cs->getChangedDataObjects()[7], "Invalid index :7",
+                    "\"(ChangeSummary)validateIndex\"");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, cs->getOldValues(root)[1], "Invalid index :1",
+                    "\"SettingList::operator[]\"");
   EXPECT_EQ(cs->getOldXpath(item), nullptr);
   EXPECT_EQ(cs->getOldSequence(item), nullptr);
 }
@@ -318,8 +318,8 @@ TEST(ChangeSummaryOpenTest, RecordsKeepRemovedOpenProperties) {
   // A copy held past its record is emptied: the property copies went with the record.
   cs->beginLogging();
   EXPECT_EQ(oldSequence->size(), 0u);
-  expectThrow<SDOIndexOutOfRangeException>([&] { oldSequence->getProperty(0); },
-                                           "Index out of range:0", "\"Sequence API\"");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, oldSequence->getProperty(0),
+                    "Index out of range:0", "\"Sequence API\"");
 }
 
 // A root changed while logging is released with its tree, and so are the deleted objects its

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "commonj/sdo/SDO.h"
+#include "sdo/expect_raises.h"
 #include "sdo/list_path_model.h"
 
-namespace commonj::sdo::testing {
+namespace commonj::sdo::listpath {
 namespace {
 
 class ContainmentTest : public ::testing::Test {
@@ -47,9 +48,8 @@ class ContainmentTest : public ::testing::Test {
 TEST_F(ContainmentTest, RootHasNoContainmentProperty) {
   EXPECT_EQ(message->getContainer(), nullptr);
   EXPECT_STREQ(message->pathFromRoot(), "#/");
-  expectThrow<SDOPropertyNotFoundException>([&] { message->getContainmentProperty(); },
-                                            "Object cannot find its containment property",
-                                            "\"getContainmentProperty\"");
+  EXPECT_SDO_RAISES(SDOPropertyNotFoundException, message->getContainmentProperty(),
+                    "Object cannot find its containment property", "\"getContainmentProperty\"");
 }
 
 TEST_F(ContainmentTest, ElementsKnowTheirContainerAndPath) {
@@ -136,9 +136,8 @@ TEST_F(ContainmentTest, SetDataObjectMovesAContainedObject) {
 
   // A container cannot be put inside its own contents.
   DataObjectPtr inner = pair->createDataObject("inner");
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { inner->setDataObject("inner", pair); },
-      "Insertion of an object into its own contents:inner");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, inner->setDataObject("inner", pair),
+                    "Insertion of an object into its own contents:inner", nullptr);
   EXPECT_EQ(pair->getContainer(), nullptr);
   EXPECT_FALSE(inner->isSet("inner"));
 }
@@ -150,9 +149,8 @@ TEST_F(ContainmentTest, CreateDataObjectReplacesASingleValue) {
   EXPECT_EQ(pair->getDataObject("first"), fresh);
   EXPECT_EQ(old->getContainer(), nullptr);
   EXPECT_EQ(fresh->getContainer(), pair);
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { fresh->createDataObject("key"); }, "Create data object on non-containment property:key",
-      "\"createDataObject\"");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, fresh->createDataObject("key"),
+                    "Create data object on non-containment property:key", "\"createDataObject\"");
 }
 
 TEST_F(ContainmentTest, ManyElementsReleaseWithoutLeaks) {
@@ -166,4 +164,4 @@ TEST_F(ContainmentTest, ManyElementsReleaseWithoutLeaks) {
 }
 
 }  // namespace
-}  // namespace commonj::sdo::testing
+}  // namespace commonj::sdo::listpath

@@ -8,10 +8,11 @@
 
 #include "commonj/sdo/SDO.h"
 #include "commonj/sdo/dataobjectimpl.h"
+#include "sdo/expect_raises.h"
 #include "sdo/list_path_model.h"
 #include "sdo/seq_test_support.h"
 
-namespace commonj::sdo::testing {
+namespace commonj::sdo::listpath {
 namespace {
 
 TEST(DataObjectTest, DiagnosisRequestAndAnswerTreesBuildAndRead) {
@@ -35,9 +36,8 @@ TEST(DataObjectTest, DiagnosisRequestAndAnswerTreesBuildAndRead) {
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->getLong("value"), 30);
   EXPECT_EQ(answer->getDataObject("map[1]")->getDataObject("item[1]")->getLong("value"), 0);
-  expectThrow<SDOIndexOutOfRangeException>(
-      [&] { answer->getDataObject("map[1]/item[key=missing]"); },
-      "Get DataObject - index out of range:map[1]/item[key=missing]");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, answer->getDataObject("map[1]/item[key=missing]"),
+                    "Get DataObject - index out of range:map[1]/item[key=missing]", nullptr);
 }
 
 TEST(DataObjectTest, UnsetValueReadsThePropertyDefault) {
@@ -118,17 +118,16 @@ TEST(DataObjectTest, NullAndUnsetOnManyValuedProperties) {
   EXPECT_FALSE(map->isSet("item"));
   EXPECT_EQ(&map->getList("item"), &items);
   EXPECT_EQ(items.size(), 0);
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { map->setNull("item"); }, "Setting a list to null is not supported:item", "\"setNull\"");
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { map->getDataObject(map->getPropertyIndex(map->getProperty("item"))); },
-      "get operation on a many valued property:item", "\"getDataObject\"");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, map->setNull("item"),
+                    "Setting a list to null is not supported:item", "\"setNull\"");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException,
+                    map->getDataObject(map->getPropertyIndex(map->getProperty("item"))),
+                    "get operation on a many valued property:item", "\"getDataObject\"");
   DataObjectPtr item = factory->create(Uri, "Item");
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { item->getList(0u); }, "Get list not available on single valued property:key",
-      "\"getList\"");
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { map->getCString(0u); }, "Get value not available on many valued property:item");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, item->getList(0u),
+                    "Get list not available on single valued property:key", "\"getList\"");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, map->getCString(0u),
+                    "Get value not available on many valued property:item", nullptr);
   // unsetAll ends although a list keeps its entry.
   items.append(makeItem(factory, "b", "2"));
   map->unsetAll();
@@ -171,7 +170,7 @@ TEST(DataObjectTest, ReadOnlyMessagesWithAndWithoutTheBlank) {
   };
   for (const ReadOnlyCase& c : cases) {
     SCOPED_TRACE(c.name);
-    expectThrow<SDOUnsupportedOperationException>([&] { c.call(*pair); }, c.message, c.function);
+    EXPECT_SDO_RAISES(SDOUnsupportedOperationException, c.call(*pair), c.message, c.function);
     EXPECT_FALSE(pair->isSet("fixed"));
   }
 }
@@ -194,13 +193,13 @@ TEST(DataObjectTest, SetDataObjectRefusesListsAndReadOnlyProperties) {
   };
   for (const ReadOnlyCase& c : cases) {
     SCOPED_TRACE(c.name);
-    expectThrow<SDOUnsupportedOperationException>([&] { c.call(*pair); }, c.message, c.function);
+    EXPECT_SDO_RAISES(SDOUnsupportedOperationException, c.call(*pair), c.message, c.function);
   }
   EXPECT_FALSE(pair->isSet("frozen"));
   EXPECT_FALSE(map->isSet("item"));
   EXPECT_EQ(item->getContainer(), nullptr);
-  expectThrow<SDOPropertyNotFoundException>([&] { pair->setNull("nothing"); },
-                                            "Property Not Found:nothing", "\"setNull\"");
+  EXPECT_SDO_RAISES(SDOPropertyNotFoundException, pair->setNull("nothing"),
+                    "Property Not Found:nothing", "\"setNull\"");
 }
 
 TEST(DataObjectTest, SetDataObjectToNullKeepsANullEntry) {
@@ -239,12 +238,12 @@ TEST(DataObjectTest, LengthsFollowThePropertyType) {
 TEST(DataObjectTest, PropertyIndexChecks) {
   DataFactoryPtr factory = makeFactory();
   DataObjectPtr item = factory->create(Uri, "Item");
-  expectThrow<SDOIndexOutOfRangeException>([&] { item->setCString(3u, "x"); },
-                                           "Index of property out of range:3",
-                                           "\"Index Validation\"");
-  expectThrow<SDOIndexOutOfRangeException>([&] { item->getProperty(3u); }, "Index out of range");
-  expectThrow<SDOPropertyNotFoundException>([&] { item->getProperty("nope"); },
-                                            "Cannot find property:nope", "\"getProperty\"");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, item->setCString(3u, "x"),
+                    "Index of property out of range:3", "\"Index Validation\"");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, item->getProperty(3u), "Index out of range",
+                    nullptr);
+  EXPECT_SDO_RAISES(SDOPropertyNotFoundException, item->getProperty("nope"),
+                    "Cannot find property:nope", "\"getProperty\"");
 }
 
 TEST(DataObjectTest, PropertyIndexComparesNamesOnly) {
@@ -256,9 +255,8 @@ TEST(DataObjectTest, PropertyIndexComparesNamesOnly) {
   DataObjectPtr twin = factory->create(Uri, "Twin");
   EXPECT_EQ(item->getPropertyIndex(twin->getProperty("value")), 2u);
   EXPECT_EQ(twin->getPropertyIndex(item->getProperty("value")), 0u);
-  expectThrow<SDOPropertyNotFoundException>(
-      [&] { twin->getPropertyIndex(item->getProperty("key")); }, "Cannot find property:key",
-      "\"getPropertyIndex\"");
+  EXPECT_SDO_RAISES(SDOPropertyNotFoundException, twin->getPropertyIndex(item->getProperty("key")),
+                    "Cannot find property:key", "\"getPropertyIndex\"");
 }
 
 TEST(DataObjectTest, PathSetterAboveTheRootChangesNothing) {
@@ -266,7 +264,8 @@ TEST(DataObjectTest, PathSetterAboveTheRootChangesNothing) {
   DataObjectPtr item = makeItem(factory, "k", "v");
   item->setCString("../key", "x");
   EXPECT_STREQ(item->getCString("key"), "k");
-  expectThrow<SDOPathNotFoundException>([&] { item->getCString("../key"); }, "Object not found");
+  EXPECT_SDO_RAISES(SDOPathNotFoundException, item->getCString("../key"), "Object not found",
+                    nullptr);
 }
 
 TEST(DataObjectTest, CrossFactoryInsertionNeedsAnUncontainedObject) {
@@ -276,8 +275,8 @@ TEST(DataObjectTest, CrossFactoryInsertionNeedsAnUncontainedObject) {
   DataObjectPtr foreignMap = other->create(Uri, "Map");
   DataObjectPtr contained = makeItem(other, "k", "v");
   foreignMap->getList("item").append(contained);
-  expectThrow<SDOInvalidConversionException>(
-      [&] { pair->setDataObject("owned", contained); },
+  EXPECT_SDO_RAISES(
+      SDOInvalidConversionException, pair->setDataObject("owned", contained),
       std::string("Insertion of object from another factory is only allowed if the parent is "
                   "null:") +
           Uri + "#Item into propertyowned of" + Uri + "#Pair",
@@ -293,11 +292,11 @@ TEST(DataObjectTest, TypeCheckRefusesUnrelatedTypesAndAcceptsSubtypes) {
   DataObjectPtr pair = factory->create(Uri, "Pair");
   pair->setDataObject("owned", factory->create(Uri, "SpecialItem"));
   EXPECT_STREQ(pair->getDataObject("owned")->getType().getName(), "SpecialItem");
-  expectThrow<SDOInvalidConversionException>(
-      [&] { pair->setDataObject("owned", factory->create(Uri, "Map")); },
-      std::string("Insertion of object of incompatible type") + Uri + "#Map into property of type" +
-          Uri + "#Item",
-      "\"TypeCheck\"");
+  EXPECT_SDO_RAISES(SDOInvalidConversionException,
+                    pair->setDataObject("owned", factory->create(Uri, "Map")),
+                    std::string("Insertion of object of incompatible type") + Uri +
+                        "#Map into property of type" + Uri + "#Item",
+                    "\"TypeCheck\"");
 }
 
 TEST(DataObjectTest, ReferencesStayInsideTheGraph) {
@@ -309,9 +308,8 @@ TEST(DataObjectTest, ReferencesStayInsideTheGraph) {
   EXPECT_EQ(owned->getContainer(), pair);  // a reference does not contain
 
   DataObjectPtr elsewhere = factory->create(Uri, "Item");
-  expectThrow<SDOUnsupportedOperationException>([&] { pair->setDataObject("link", elsewhere); },
-                                                "Set of a reference to an object outside the graph",
-                                                "\"setDataObject\"");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, pair->setDataObject("link", elsewhere),
+                    "Set of a reference to an object outside the graph", "\"setDataObject\"");
   EXPECT_EQ(pair->getDataObject("link"), owned);
 
   // Detaching the target clears the reference to it.
@@ -368,9 +366,10 @@ TEST(DataObjectTest, OpenTypesDefinePropertiesOnTheInstance) {
 
   // An undetermined list takes its element type from the first element.
   DataObjectList& things = bag->getList("things");
-  expectThrow<SDOTypeNotFoundException>(
-      [&] { things.getType(); },
-      "The list property is open, and the type of the contents has not bee determined yet.");
+  EXPECT_SDO_RAISES(
+      SDOTypeNotFoundException, things.getType(),
+      "The list property is open, and the type of the contents has not bee determined yet.",
+      nullptr);
   things.append(makeItem(factory, "k", "v"));
   EXPECT_STREQ(things.getType().getName(), "Item");
   EXPECT_STREQ(bag->getProperty("things").getType().getName(), "Item");
@@ -381,8 +380,8 @@ TEST(DataObjectTest, OpenTypesDefinePropertiesOnTheInstance) {
   EXPECT_EQ(bag->getInteger("count"), 3);
   EXPECT_EQ(bag->getList("things").size(), 1);
   EXPECT_STREQ(bag->getDataObject("things[1]")->getCString("key"), "k");
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { bag->setNull("missing"); }, "Cannot set unassigned open property to null:missing");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, bag->setNull("missing"),
+                    "Cannot set unassigned open property to null:missing", nullptr);
 }
 
 TEST(DataObjectTest, DumpOfAnItemListsEveryProperty) {
@@ -494,7 +493,7 @@ TEST(DataObjectTest, HolderSettersCheckTheirTypeSets) {
     if (*c.message == '\0') {
       EXPECT_NO_THROW(c.set(impl));
     } else {
-      expectThrow<SDOInvalidConversionException>([&] { c.set(impl); }, c.message, c.function);
+      EXPECT_SDO_RAISES(SDOInvalidConversionException, c.set(impl), c.message, c.function);
     }
   }
 }
@@ -517,4 +516,4 @@ TEST(DataObjectTest, UserDataBelongsToTheCaller) {
 }
 
 }  // namespace
-}  // namespace commonj::sdo::testing
+}  // namespace commonj::sdo::listpath

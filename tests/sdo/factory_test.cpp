@@ -10,7 +10,8 @@
 #include "commonj/sdo/datafactoryimpl.h"
 #include "commonj/sdo/propertyimpl.h"
 #include "commonj/sdo/typeimpl.h"
-#include "types_test_support.h"
+#include "sdo/expect_raises.h"
+#include "ws/MessageTypes.h"
 
 using commonj::sdo::DASValue;
 using commonj::sdo::DataFactory;
@@ -27,21 +28,11 @@ const char* const kUri = "urn:test";
 const char* const kSdo = "commonj.sdo";
 
 // A factory holding the message types: Item {key, type, value: String}, Map {item: Item*},
-// Message {map: Map*}, defined the way the expiration query defines them.
+// Message {map: Map*}, as the expiration query defines them.
 class FactoryTest : public ::testing::Test {
  protected:
   FactoryTest() : factory(DataFactory::getDataFactory()) {
-    factory->addType(kUri, "Item");
-    factory->addType(kUri, "Message");
-    factory->addType(kUri, "Map");
-    const Type& item = factory->getType(kUri, "Item");
-    const Type& string = factory->getType(kSdo, "String");
-    for (const char* name : {"key", "type", "value"}) {
-      factory->addPropertyToType(item, name, string, false);
-    }
-    factory->addPropertyToType(factory->getType(kUri, "Map"), "item", item, true);
-    factory->addPropertyToType(factory->getType(kUri, "Message"), "map",
-                               factory->getType(kUri, "Map"), true);
+    tarn::ws::defineMessageTypes(*factory, kUri);
   }
   DataFactoryImpl& impl() { return static_cast<DataFactoryImpl&>(*factory); }
   TypeImpl& type(const char* name) { return impl().getTypeImpl(kUri, name); }

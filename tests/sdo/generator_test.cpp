@@ -9,7 +9,8 @@
 
 #include "commonj/sdo/SDO.h"
 #include "commonj/sdo/interfacegenerator.h"
-#include "diagnoser/OrgConstants.h"
+#include "ws/MessageTypes.h"
+#include "ws/ServiceConstants.h"
 
 namespace {
 
@@ -56,22 +57,6 @@ class GeneratorTest : public ::testing::Test {
   std::string body() const { return readFile(root + ".cpp"); }
   bool dirIsEmpty() const { return fs::is_empty(dir); }
 
-  // Defines the message types exactly as the expiration query does.
-  static void defineMessageTypes(DataFactory& factory, const char* uri) {
-    factory.addType(uri, "Item");
-    factory.addType(uri, "Message");
-    factory.addType(uri, "Map");
-    const Type& message = factory.getType(uri, "Message");
-    const Type& map = factory.getType(uri, "Map");
-    const Type& item = factory.getType(uri, "Item");
-    const Type& text = factory.getType(kBuiltIn, "String");
-    factory.addPropertyToType(item, "key", text, false);
-    factory.addPropertyToType(item, "type", text, false);
-    factory.addPropertyToType(item, "value", text, false);
-    factory.addPropertyToType(map, "item", item, true);
-    factory.addPropertyToType(message, "map", map, true);
-  }
-
   fs::path dir;
   std::string root;
 };
@@ -88,7 +73,7 @@ TEST_F(GeneratorTest, DiagnosisMessageTypesMatchExpectedFiles) {
     GTEST_SKIP() << "the expected files are written for the default data namespace";
   }
   DataFactoryPtr factory = DataFactory::getDataFactory();
-  defineMessageTypes(*factory, DataNamespaceUri);
+  tarn::ws::defineMessageTypes(*factory);
   ASSERT_TRUE(factory->generateInterface(root.c_str(), "Diag"));
   EXPECT_EQ(header(), golden("message.h.golden", root + ".h"));
   EXPECT_EQ(body(), golden("message.cpp.golden", root + ".h"));

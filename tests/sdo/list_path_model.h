@@ -4,43 +4,38 @@
 #ifndef TESTS_SDO_LIST_PATH_MODEL_H
 #define TESTS_SDO_LIST_PATH_MODEL_H
 
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <string>
 
 #include "commonj/sdo/SDO.h"
+#include "ws/MessageTypes.h"
 
-namespace commonj::sdo::testing {
+namespace commonj::sdo::listpath {
 
 inline constexpr char Uri[] = "urn:test:diagnosis";
 inline constexpr char SdoUri[] = "commonj.sdo";
 
-// Item {key, type, value: String}; SpecialItem derives from Item; Map {item: Item*,
-// other: Item*, locked: Item* read-only, refs: Item* references}; Message {map: Map*};
+// The message types Item {key, type, value: String}, Map {item: Item*} and Message
+// {map: Map*}, with Map also holding {other: Item*, locked: Item* read-only, refs: Item*
+// references}; SpecialItem derives from Item;
 // Ordered (sequenced) {items: Item*}; Row {flag: Boolean, byte,
 // ch: Character, date, dbl: Double, flt: Float, int: Integer, lng: Long, sht: Short,
 // str: String, bin: Bytes, child: Item}; Table {row: Row*, single: Row, ints: Integer*,
 // entry: Entry*}; Entry (open); Node {children: Node*}; Bag (open).
 inline DataFactoryPtr makeFactory() {
   DataFactoryPtr factory = DataFactory::getDataFactory();
-  for (const char* name :
-       {"Item", "SpecialItem", "Message", "Map", "Row", "Table", "Node", "Entry", "Bag"}) {
+  tarn::ws::defineMessageTypes(*factory, Uri);
+  for (const char* name : {"SpecialItem", "Row", "Table", "Node", "Entry", "Bag"}) {
     const bool open = std::string(name) == "Entry" || std::string(name) == "Bag";
     factory->addType(Uri, name, false, open);
   }
   factory->addType(Uri, "Ordered", true);
   factory->setBaseType(Uri, "SpecialItem", Uri, "Item");
-  const Type& text = factory->getType(SdoUri, "String");
   const Type& item = factory->getType(Uri, "Item");
   const Type& map = factory->getType(Uri, "Map");
-  for (const char* name : {"key", "type", "value"}) factory->addPropertyToType(item, name, text);
-  factory->addPropertyToType(map, "item", item, true);
   factory->addPropertyToType(map, "other", item, true);
   factory->addPropertyToType(map, "locked", item, true, true, true);
   factory->addPropertyToType(map, "refs", item, true, false, false);
   factory->addPropertyToType(factory->getType(Uri, "Ordered"), "items", item, true);
-  factory->addPropertyToType(factory->getType(Uri, "Message"), "map", map, true);
 
   const Type& row = factory->getType(Uri, "Row");
   const std::pair<const char*, const char*> columns[] = {
@@ -70,22 +65,6 @@ inline DataObjectPtr makeItem(const DataFactoryPtr& factory, const std::string& 
   return item;
 }
 
-// Runs call and checks that it throws E with exactly this description (and, when given,
-// this function text).
-template <typename E>
-void expectThrow(const std::function<void()>& call, const std::string& message,
-                 const char* function = nullptr) {
-  try {
-    call();
-    ADD_FAILURE() << "no exception, expected: " << message;
-  } catch (const E& e) {
-    EXPECT_EQ(e.getMessageText(), message);
-    if (function != nullptr) {
-      EXPECT_STREQ(e.getFunctionName(), function);
-    }
-  }
-}
-
-}  // namespace commonj::sdo::testing
+}  // namespace commonj::sdo::listpath
 
 #endif  // TESTS_SDO_LIST_PATH_MODEL_H

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "commonj/sdo/SDO.h"
-#include "list_path_model.h"
+#include "sdo/expect_raises.h"
+#include "sdo/list_path_model.h"
 
 namespace commonj::sdo {
 namespace {
 
-using testing::expectThrow;
-using testing::makeFactory;
-using testing::makeItem;
-using testing::Uri;
+using listpath::makeFactory;
+using listpath::makeItem;
+using listpath::Uri;
 
 class ListTest : public ::testing::Test {
  protected:
@@ -41,12 +41,12 @@ TEST_F(ListTest, AppendMakesTheOwnerTheContainer) {
 TEST_F(ListTest, AppendingTheSameObjectTwiceIsRefused) {
   DataObjectPtr item = makeItem(factory, "userName", "alice");
   items.append(item);
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { items.append(item); },
+  EXPECT_SDO_RAISES(
+      SDOUnsupportedOperationException, items.append(item),
       std::string("Append of object which already exists in the list:") + Uri + " Item",
       "\"List append\"");
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { items.insert(0, item); },
+  EXPECT_SDO_RAISES(
+      SDOUnsupportedOperationException, items.insert(0, item),
       std::string("Insertion of object which already exists in the list:") + Uri + " Item",
       "\"List insert\"");
   EXPECT_EQ(items.size(), 1);
@@ -56,13 +56,14 @@ TEST_F(ListTest, ObjectContainedElsewhereIsRefusedButItsOwnContainerMayListItAga
   DataObjectPtr item = makeItem(factory, "userName", "alice");
   items.append(item);
   DataObjectPtr otherMap = factory->create(Uri, "Map");
-  expectThrow<SDOInvalidConversionException>(
-      [&] { otherMap->getList("item").append(item); },
+  EXPECT_SDO_RAISES(
+      SDOInvalidConversionException, otherMap->getList("item").append(item),
       std::string("Append of object to list, object is already contained:") + Uri + " Item",
       "\"List append\"");
-  expectThrow<SDOInvalidConversionException>(
-      [&] { otherMap->getList("item").insert(0, item); },
-      std::string("Insertion of object to list, object is already contained:") + Uri + " Item");
+  EXPECT_SDO_RAISES(
+      SDOInvalidConversionException, otherMap->getList("item").insert(0, item),
+      std::string("Insertion of object to list, object is already contained:") + Uri + " Item",
+      nullptr);
   EXPECT_EQ(otherMap->getList("item").size(), 0);
 
   map->getList("other").append(item);
@@ -77,11 +78,10 @@ TEST_F(ListTest, InsertWantsTheExactTypeWhileAppendTakesASubtype) {
   EXPECT_EQ(keys(items), (std::vector<std::string>{"c", "a", "b"}));
 
   DataObjectPtr special = makeItem(factory, "s", "4", "SpecialItem");
-  expectThrow<SDOInvalidConversionException>(
-      [&] { items.insert(0, special); },
-      std::string("Insertion of object of the wrong type to a list:") + Uri + " Item" +
-          " not compatible with" + Uri + " SpecialItem",
-      "\"List append\"");
+  EXPECT_SDO_RAISES(SDOInvalidConversionException, items.insert(0, special),
+                    std::string("Insertion of object of the wrong type to a list:") + Uri +
+                        " Item" + " not compatible with" + Uri + " SpecialItem",
+                    "\"List append\"");
   EXPECT_EQ(items.size(), 3);
   EXPECT_EQ(special->getContainer(), nullptr);
   items.append(special);
@@ -90,18 +90,18 @@ TEST_F(ListTest, InsertWantsTheExactTypeWhileAppendTakesASubtype) {
 
 TEST_F(ListTest, AnUnrelatedTypeIsRefusedByTheTypeCheck) {
   DataObjectPtr row = factory->create(Uri, "Row");
-  expectThrow<SDOInvalidConversionException>(
-      [&] { items.append(row); },
-      std::string("Insertion of object of incompatible type") + Uri + "#Row into list of type" +
-          Uri + "#Item",
-      "\"TypeCheck\"");
+  EXPECT_SDO_RAISES(SDOInvalidConversionException, items.append(row),
+                    std::string("Insertion of object of incompatible type") + Uri +
+                        "#Row into list of type" + Uri + "#Item",
+                    "\"TypeCheck\"");
   EXPECT_EQ(items.size(), 0);
   EXPECT_EQ(row->getContainer(), nullptr);
 }
 
 TEST_F(ListTest, InsertPastTheEndIsRefusedWithoutChange) {
   DataObjectPtr item = makeItem(factory, "a", "1");
-  expectThrow<SDOIndexOutOfRangeException>([&] { items.insert(2, item); }, "Index out of range:2");
+  EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, items.insert(2, item), "Index out of range:2",
+                    nullptr);
   EXPECT_EQ(items.size(), 0);
   EXPECT_EQ(item->getContainer(), nullptr);
 }
@@ -168,17 +168,18 @@ TEST_F(ListTest, IndexErrorsNameTheIndex) {
       [&] { items.remove(1); },
   };
   for (const auto& call : calls) {
-    expectThrow<SDOIndexOutOfRangeException>(call, "Index out of range:1", "\"validateIndex\"");
+    EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, call(), "Index out of range:1",
+                      "\"validateIndex\"");
   }
   EXPECT_EQ(items.size(), 1);
 }
 
 TEST_F(ListTest, ReadOnlyListRefusesAppendAndInsert) {
   DataObjectList& locked = map->getList("locked");
-  expectThrow<SDOUnsupportedOperationException>([&] { locked.append(makeItem(factory, "a", "1")); },
-                                                "lockedis read-only.", "append");
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { locked.insert(0, makeItem(factory, "a", "1")); }, "lockedis read-only.", "insert");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, locked.append(makeItem(factory, "a", "1")),
+                    "lockedis read-only.", "append");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, locked.insert(0, makeItem(factory, "a", "1")),
+                    "lockedis read-only.", "insert");
   EXPECT_EQ(locked.size(), 0);
 }
 
@@ -191,8 +192,8 @@ TEST_F(ListTest, ObjectsOfAnotherFactoryComeInOnlyWithoutContainer) {
   DataObjectPtr otherMap = otherFactory->create(Uri, "Map");
   DataObjectPtr contained = makeItem(otherFactory, "contained", "3");
   otherMap->getList("item").append(contained);
-  expectThrow<SDOInvalidConversionException>(
-      [&] { items.append(contained); },
+  EXPECT_SDO_RAISES(
+      SDOInvalidConversionException, items.append(contained),
       std::string("Insertion of object into list from another factory is only allowed if the "
                   "parent is null:") +
           Uri + "#Item into propertyitem of type" + Uri + "#Item",
@@ -204,12 +205,10 @@ TEST_F(ListTest, AnObjectCannotBecomeItsOwnContainer) {
   DataObjectPtr root = factory->create(Uri, "Node");
   DataObjectPtr child = factory->create(Uri, "Node");
   root->getList("children").append(child);
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { child->getList("children").append(root); },
-      "Insertion of an object into its own contents:children", "\"List append\"");
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { root->getList("children").insert(0, root); },
-      "Insertion of an object into its own contents:children");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, child->getList("children").append(root),
+                    "Insertion of an object into its own contents:children", "\"List append\"");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, root->getList("children").insert(0, root),
+                    "Insertion of an object into its own contents:children", nullptr);
   EXPECT_EQ(root->getContainer(), nullptr);
   EXPECT_EQ(child->getList("children").size(), 0);
 }
@@ -238,8 +237,8 @@ TEST_F(ListTest, PrimitiveListsStoreThroughTheirElements) {
 TEST_F(ListTest, OpenListTakesItsTypeFromTheFirstElement) {
   DataObjectPtr bag = factory->create(Uri, "Bag");
   DataObjectList& things = bag->getList("things");
-  expectThrow<SDOTypeNotFoundException>(
-      [&] { things.getType(); },
+  EXPECT_SDO_RAISES(
+      SDOTypeNotFoundException, things.getType(),
       "The list property is open, and the type of the contents has not bee determined yet.",
       "\"Get Type\"");
   EXPECT_EQ(things.getTypeEnum(), Type::OpenDataObjectType);

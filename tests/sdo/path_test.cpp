@@ -6,14 +6,14 @@
 #include "commonj/sdo/SDO.h"
 #include "commonj/sdo/dataobjectimpl.h"
 #include "commonj/sdo/dataobjectpath.h"
-#include "list_path_model.h"
+#include "sdo/list_path_model.h"
 
 namespace commonj::sdo {
 namespace {
 
-using testing::makeFactory;
-using testing::makeItem;
-using testing::Uri;
+using listpath::makeFactory;
+using listpath::makeItem;
+using listpath::Uri;
 
 DataObjectImpl* impl(DataObject* object) { return static_cast<DataObjectImpl*>(object); }
 

@@ -7,7 +7,7 @@
 #include "commonj/sdo/datafactoryimpl.h"
 #include "commonj/sdo/propertyimpl.h"
 #include "commonj/sdo/typeimpl.h"
-#include "types_test_support.h"
+#include "sdo/expect_raises.h"
 
 using commonj::sdo::DASValue;
 using commonj::sdo::DASValues;

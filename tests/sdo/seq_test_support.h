@@ -7,8 +7,7 @@
 
 namespace commonj::sdo::seqtest {
 
-using testing::expectThrow;
-using testing::SdoUri;
+using listpath::SdoUri;
 inline constexpr char Uri[] = "urn:test:seq";
 
 // Item {key: String}; Node {label: String, kids: Node*, ref: Node (reference)};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commonj/sdo/SDO.h"
+#include "sdo/expect_raises.h"
 #include "sdo/seq_test_support.h"
 
 namespace commonj::sdo::seqtest {
@@ -173,19 +174,18 @@ TEST_F(SequenceTest, SettersByEntryGoToTheOwner) {
   EXPECT_EQ(seq->size(), 4u);
 
   // A many-valued setting: the owner refuses a single value.
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { seq->setCStringValue(2, "x"); }, "Set value not available on many valued property:note",
-      "\"DataObjectImpl::setSDOValue\"");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, seq->setCStringValue(2, "x"),
+                    "Set value not available on many valued property:note",
+                    "\"DataObjectImpl::setSDOValue\"");
 }
 
 TEST_F(SequenceTest, SecondSettingOfASingleValuedPropertyIsRefused) {
   seq->addCString("title", "a");
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { seq->addCString("title", "b"); },
-      "Sequence::add of property which already exists in sequence", "\"add\"");
-  expectThrow<SDOUnsupportedOperationException>(
-      [&] { seq->insertCString(0, para->getProperty("title"), "b"); },
-      "Sequence::insert of property which already exists in sequence", "\"Insert\"");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, seq->addCString("title", "b"),
+                    "Sequence::add of property which already exists in sequence", "\"add\"");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException,
+                    seq->insertCString(0, para->getProperty("title"), "b"),
+                    "Sequence::insert of property which already exists in sequence", "\"Insert\"");
   EXPECT_STREQ(para->getCString("title"), "a");
   // A many-valued property takes one more element and setting each time.
   seq->addCString("note", "n0");
@@ -221,7 +221,7 @@ TEST_F(SequenceTest, FailuresAndTheirFunctionTexts) {
   };
   for (const Case& c : indexCases) {
     SCOPED_TRACE(c.name);
-    expectThrow<SDOIndexOutOfRangeException>(c.call, c.message, c.function.c_str());
+    EXPECT_SDO_RAISES(SDOIndexOutOfRangeException, c.call(), c.message, c.function.c_str());
   }
   const std::vector<Case> unsupportedCases = {
       {"property of text", [&] { seq->getProperty(1); }, "Cannot get property of a text item1",
@@ -233,7 +233,7 @@ TEST_F(SequenceTest, FailuresAndTheirFunctionTexts) {
   };
   for (const Case& c : unsupportedCases) {
     SCOPED_TRACE(c.name);
-    expectThrow<SDOUnsupportedOperationException>(c.call, c.message, c.function.c_str());
+    EXPECT_SDO_RAISES(SDOUnsupportedOperationException, c.call(), c.message, c.function.c_str());
   }
   const std::vector<Case> missingCases = {
       {"typed add", [&] { seq->addCString("nosuch", "x"); }, "Cannot find property:nosuch",
@@ -245,7 +245,7 @@ TEST_F(SequenceTest, FailuresAndTheirFunctionTexts) {
   };
   for (const Case& c : missingCases) {
     SCOPED_TRACE(c.name);
-    expectThrow<SDOPropertyNotFoundException>(c.call, c.message, c.function.c_str());
+    EXPECT_SDO_RAISES(SDOPropertyNotFoundException, c.call(), c.message, c.function.c_str());
   }
   // Nothing above changed the sequence.
   EXPECT_EQ(seq->size(), 3u);
@@ -278,7 +278,7 @@ TEST_F(SequenceTest, FailuresAndTheirFunctionTexts) {
   };
   for (const Case& c : conversionCases) {
     SCOPED_TRACE(c.name);
-    expectThrow<SDOInvalidConversionException>(c.call, c.message, c.function.c_str());
+    EXPECT_SDO_RAISES(SDOInvalidConversionException, c.call(), c.message, c.function.c_str());
   }
   EXPECT_EQ(seq->getSDOValue(0).getKind(), SDOValue::NullKind);
   EXPECT_EQ(seq->getSDOValue(2).getKind(), SDOValue::UnsetKind);
@@ -317,8 +317,8 @@ TEST(SequenceLifeTest, ASequenceHeldLongerThanItsObjectIsEmpty) {
   EXPECT_EQ(seq->getDataObject(), nullptr);
   EXPECT_EQ(seq->size(), 0u);
   EXPECT_TRUE(seq->addText("still works"));
-  expectThrow<SDOUnsupportedOperationException>([&] { seq->addCString(0u, "x"); },
-                                                "Sequence has no data object", "\"add\"");
+  EXPECT_SDO_RAISES(SDOUnsupportedOperationException, seq->addCString(0u, "x"),
+                    "Sequence has no data object", "\"add\"");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/propertyimpl.h"
 #include "commonj/sdo/typeimpl.h"
-#include "types_test_support.h"
+#include "sdo/expect_raises.h"
 
 using commonj::sdo::PropertyImpl;
 using commonj::sdo::Type;

@@ -8,7 +8,7 @@
 #include "commonj/sdo/SDORuntimeException.h"
 #include "commonj/sdo/SDOValue.h"
 #include "commonj/sdo/typeimpl.h"
-#include "types_test_support.h"
+#include "sdo/expect_raises.h"
 
 using commonj::sdo::SDODate;
 using commonj::sdo::SDOValue;

@@ -2,17 +2,13 @@
 // scripted listeners and tinyproxy on loopback.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "diagnoser/OrgConstants.h"
+#include "diagnoser/WorkerThreads.h"
 #include "platform/PlatformFiles.h"
+#include "tools/ToolRun.h"
 #include "ws/RawHttpServer.h"
 #include "ws/ScriptedListener.h"
 #include "ws/ServiceProcess.h"
@@ -20,53 +16,17 @@
 namespace {
 
 using testing_platform::TempDir;
+using tooltest::ToolRun;
 using wstest::CapturedRequest;
 using wstest::ScriptedListener;
 
-// What one run of the tool printed and how it ended.
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-
-  std::string lastLine() const {
-    std::istringstream lines(out);
-    std::string line;
-    std::string last;
-    while (std::getline(lines, line)) last = line;
-    return last;
-  }
-};
-
-std::string shellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 class QueryToolTest : public testing::Test {
  protected:
-  // Runs the tool through the shell with `args` and the test's own account and registry files.
+  // Runs the tool with `args` and the test's own account and registry files.
   ToolRun run(const std::vector<std::string>& args) {
-    std::string command = "DIAGNOSER_REGISTRY_FILE=" + shellQuoted(registry_) +
-                          " DIAGNOSER_ACCOUNTS_FILE=" + shellQuoted(accounts_) +
-                          " USERDOMAIN= " + shellQuoted(DIAGNOSER_TOOL_PATH);
-    for (const std::string& arg : args) command += " " + shellQuoted(arg);
-    const std::string errPath = dir_.path() + "/stderr";
-    command += " 2>" + shellQuoted(errPath);
-    ToolRun result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errPath);
-    std::stringstream text;
-    text << err.rdbuf();
-    result.err = text.str();
-    return result;
+    return tooltest::runTool(DIAGNOSER_TOOL_PATH, args,
+                             {"DIAGNOSER_REGISTRY_FILE=" + registry_,
+                              "DIAGNOSER_ACCOUNTS_FILE=" + accounts_, "USERDOMAIN="});
   }
 
   void setProxy(int port) {
@@ -209,10 +169,8 @@ class AccountRowTest : public QueryToolTest, public testing::WithParamInterface<
 TEST_P(AccountRowTest, RunReportsTheAccountCheck) {
   if (GetParam().fragment != nullptr) setAccount(GetParam().fragment);
   if (GetParam().organisation) {
-    const int fd = wstest::connectLoopback(80);
-    if (fd >= 0) {
-      ::close(fd);
-      GTEST_SKIP() << "something listens on port 80";
+    if (testing_diagnoser::BuiltInEndpointListens()) {
+      GTEST_SKIP() << "something listens on port 80, where the built-in endpoint points";
     }
   }
   ToolRun result = run({"run", "--timeout", "120"});

@@ -6,36 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cctype>
-#include <cstdlib>
-#include <stdexcept>
-
-#include "diagnoser/OrgConstants.h"
+#include "ws/ServiceConstants.h"
 
 namespace wstest {
 
 namespace {
 
 constexpr int PollMillis = 50;
-
-// Waits until `fd` is readable or the server stops. True when readable.
-bool waitReadable(int fd, const std::atomic<bool>& stop) {
-  while (!stop) {
-    pollfd p{fd, POLLIN, 0};
-    int n = poll(&p, 1, PollMillis);
-    if (n > 0) return true;
-    if (n < 0) return false;
-  }
-  return false;
-}
-
-std::size_t contentLength(const std::string& header) {
-  std::string lower;
-  for (char c : header) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::size_t at = lower.find("\r\ncontent-length:");
-  if (at == std::string::npos) return 0;
-  return std::strtoul(header.c_str() + at + 17, nullptr, 10);
-}
 
 }  // namespace
 
@@ -85,76 +62,29 @@ std::string rawExchange(int port, const std::string& request) {
   return answer;
 }
 
-RawHttpServer::RawHttpServer(std::string reply, Mode mode) : reply_(std::move(reply)), mode_(mode) {
-  listenFd_ = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      listen(listenFd_, 16) != 0 ||
-      getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    throw std::runtime_error("cannot listen on the loopback interface");
-  port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { serve(); });
-}
-
-RawHttpServer::~RawHttpServer() {
-  stop_ = true;
-  thread_.join();
-  close(listenFd_);
-}
-
-std::string RawHttpServer::endpoint() const {
-  return "http://127.0.0.1:" + std::to_string(port_) + "/lark";
-}
+RawHttpServer::RawHttpServer(std::string reply, Mode mode)
+    : reply_(std::move(reply)),
+      mode_(mode),
+      listener_([this](int fd, const CapturedRequest&, const std::atomic<bool>& stop) {
+        answer(fd, stop);
+      }) {}
 
 std::string RawHttpServer::header() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return header_;
+  const auto requests = listener_.requests();
+  return requests.empty() ? std::string() : requests.back().header;
 }
 
 std::string RawHttpServer::body() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return body_;
+  const auto requests = listener_.requests();
+  return requests.empty() ? std::string() : requests.back().body;
 }
 
-int RawHttpServer::requests() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return requests_;
-}
+int RawHttpServer::requests() const { return static_cast<int>(listener_.requests().size()); }
 
-void RawHttpServer::serve() {
-  while (waitReadable(listenFd_, stop_)) {
-    int fd = accept(listenFd_, nullptr, nullptr);
-    if (fd < 0) continue;
-    handle(fd);
-    close(fd);
-  }
-}
-
-void RawHttpServer::handle(int fd) {
-  std::string received;
-  std::size_t headerEnd = std::string::npos;
-  char buffer[65536];
-  while (waitReadable(fd, stop_)) {
-    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) return;
-    received.append(buffer, static_cast<std::size_t>(n));
-    if (headerEnd == std::string::npos) headerEnd = received.find("\r\n\r\n");
-    if (headerEnd != std::string::npos &&
-        received.size() >= headerEnd + 4 + contentLength(received.substr(0, headerEnd + 4)))
-      break;
-  }
-  if (headerEnd == std::string::npos) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    header_ = received.substr(0, headerEnd + 4);
-    body_ = received.substr(headerEnd + 4);
-    ++requests_;
-  }
+void RawHttpServer::answer(int fd, const std::atomic<bool>& stop) const {
   if (mode_ == Mode::NeverAnswer) {
-    while (!stop_) {
+    char buffer[4096];
+    while (!stop) {
       pollfd p{fd, POLLIN, 0};
       if (poll(&p, 1, PollMillis) > 0 && recv(fd, buffer, sizeof buffer, 0) <= 0) return;
     }
@@ -162,7 +92,7 @@ void RawHttpServer::handle(int fd) {
   }
   if (mode_ == Mode::Trickle) {
     for (char c : reply_) {
-      if (stop_ || send(fd, &c, 1, MSG_NOSIGNAL) != 1) return;
+      if (stop || send(fd, &c, 1, MSG_NOSIGNAL) != 1) return;
       poll(nullptr, 0, TrickleMillis);
     }
   }
@@ -172,7 +102,6 @@ void RawHttpServer::handle(int fd) {
     if (n <= 0) return;
     sent += static_cast<std::size_t>(n);
   }
-  shutdown(fd, SHUT_WR);
 }
 
 }  // namespace wstest

@@ -4,10 +4,9 @@
 #define TESTS_WS_RAWHTTPSERVER_H
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "ws/LoopbackListener.h"
 
 namespace wstest {
 
@@ -25,8 +24,7 @@ int connectLoopback(int port);
 // answers until it closes the connection (at most 10 s).
 std::string rawExchange(int port, const std::string& request);
 
-// Listens on 127.0.0.1 with an ephemeral port from construction to
-// destruction, serving one connection at a time.
+// A loopback listener that answers every request with one canned reply.
 class RawHttpServer {
  public:
   enum class Mode {
@@ -37,13 +35,10 @@ class RawHttpServer {
   static constexpr int TrickleMillis = 100;
 
   explicit RawHttpServer(std::string reply, Mode mode = Mode::Answer);
-  ~RawHttpServer();
-  RawHttpServer(const RawHttpServer&) = delete;
-  RawHttpServer& operator=(const RawHttpServer&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   // "http://127.0.0.1:PORT/lark".
-  std::string endpoint() const;
+  std::string endpoint() const { return listener_.endpoint(); }
   // The header block (request line to the empty line, inclusive) and the body
   // of the latest request; empty before the first one.
   std::string header() const;
@@ -52,19 +47,12 @@ class RawHttpServer {
   int requests() const;
 
  private:
-  void serve();
-  void handle(int fd);
+  void answer(int fd, const std::atomic<bool>& stop) const;
 
   std::string reply_;
   Mode mode_;
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  mutable std::mutex mutex_;
-  std::string header_;
-  std::string body_;
-  int requests_ = 0;
-  std::thread thread_;
+  // Last: stopped first, while the reply it sends still exists.
+  LoopbackListener listener_;
 };
 
 }  // namespace wstest

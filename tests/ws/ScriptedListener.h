@@ -5,56 +5,36 @@
 
 #include <sys/types.h>
 
-#include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "ws/LoopbackListener.h"
 
 namespace wstest {
 
-// One request as read from the wire.
-struct CapturedRequest {
-  std::string header;  // request line to the empty line, inclusive; empty without HTTP
-  std::string body;
-};
-
-// Listens on 127.0.0.1 with an ephemeral port from construction to destruction, serving one
-// connection at a time: reads a request, sends what `script` returns for it, closes.
+// A loopback listener that answers each request with what `script` returns for it.
 class ScriptedListener {
  public:
   using Script = std::function<std::string(const CapturedRequest& request)>;
 
   explicit ScriptedListener(Script script);
-  ~ScriptedListener();
-  ScriptedListener(const ScriptedListener&) = delete;
-  ScriptedListener& operator=(const ScriptedListener&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   // "http://127.0.0.1:PORT/lark".
-  std::string endpoint() const;
+  std::string endpoint() const { return listener_.endpoint(); }
   // Every request read so far, in order.
-  std::vector<CapturedRequest> requests() const;
+  std::vector<CapturedRequest> requests() const { return listener_.requests(); }
 
  private:
-  void serve();
-
   Script script_;
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  mutable std::mutex mutex_;
-  std::vector<CapturedRequest> requests_;
-  std::thread thread_;
+  // Last: stopped first, while the script it runs still exists.
+  LoopbackListener listener_;
 };
 
 // A SOAP answer (HTTP 200) whose message holds the given maps of (key, value) items.
 std::string messageAnswer(
     const std::vector<std::vector<std::pair<std::string, std::string>>>& maps);
-
-// A port on 127.0.0.1 that was free a moment ago.
-int freeLoopbackPort();
 
 // tinyproxy in the foreground on 127.0.0.1 with a configuration of its own (free port, log file
 // at level Info, access from loopback only); stopped with SIGTERM on destruction. Throws

@@ -11,6 +11,7 @@
 
 #include "tools/expiration-service/AuthCheck.h"
 #include "ws/LarkAuthPlugin.h"
+#include "ws/TimeStamp.h"
 
 namespace wstest {
 
@@ -19,11 +20,8 @@ namespace wstest {
 inline std::string signedHeaders(std::uint64_t nonce) {
   char digits[17];
   std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(nonce));
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
   char created[32];
-  std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  tarn::ws::formatUtcTimeStamp(std::time(nullptr), created, sizeof created);
   expiration::AuthHeaders headers =
       expiration::signHeaders(BuiltInUserName, BuiltInPassword, digits, created);
   return "x-ws-username: " + headers.userName + "\r\nx-ws-nonce: " + headers.nonce +

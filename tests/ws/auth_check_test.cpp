@@ -7,11 +7,13 @@
 #include <string>
 
 #include "tools/expiration-service/AuthCheck.h"
+#include "ws/TimeStamp.h"
 
 namespace {
 
 using expiration::AuthCheck;
 using expiration::AuthHeaders;
+using tarn::ws::utcTimeStamp;
 
 constexpr std::time_t Now = 1714558830;  // 2024-05-01T10:20:30Z
 constexpr char Password[] = "WinterHarbours";
@@ -21,14 +23,6 @@ std::string base64(const std::string& bytes) {
   int n = EVP_EncodeBlock(out, reinterpret_cast<const unsigned char*>(bytes.data()),
                           static_cast<int>(bytes.size()));
   return std::string(reinterpret_cast<char*>(out), static_cast<std::size_t>(n));
-}
-
-std::string stamp(std::time_t time) {
-  std::tm utc{};
-  gmtime_r(&time, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
 }
 
 // Headers as the client writes them for `nonce` (16 hex digits) and `created`.
@@ -52,7 +46,7 @@ AuthHeaders with(AuthHeaders headers, std::string AuthHeaders::*field, std::stri
   return headers;
 }
 
-const AuthHeaders Valid = headers("0123456789abcdef", stamp(Now));
+const AuthHeaders Valid = headers("0123456789abcdef", utcTimeStamp(Now));
 
 class AuthCheckTest : public testing::TestWithParam<CheckCase> {};
 
@@ -64,12 +58,14 @@ TEST_P(AuthCheckTest, RefusesWithItsReason) {
 const CheckCase CheckCases[] = {
     {"Valid", Valid, ""},
     {"OtherUser", with(Valid, &AuthHeaders::userName, "mallory"), "unknown user name"},
-    {"NonceNotHex", headers("0123456789abcdeg", stamp(Now)), "malformed nonce"},
-    {"NonceTooShort", headers("0123456789abcde", stamp(Now)), "malformed nonce"},
+    {"NonceNotHex", headers("0123456789abcdeg", utcTimeStamp(Now)), "malformed nonce"},
+    {"NonceTooShort", headers("0123456789abcde", utcTimeStamp(Now)), "malformed nonce"},
     {"CreatedWithBlank", headers("0123456789abcdef", "2024-05-01 10:20:30Z"),
      "malformed created time"},
-    {"CreatedTooOld", headers("0123456789abcdef", stamp(Now - 301)), "created time out of range"},
-    {"CreatedTooNew", headers("0123456789abcdef", stamp(Now + 301)), "created time out of range"},
+    {"CreatedTooOld", headers("0123456789abcdef", utcTimeStamp(Now - 301)),
+     "created time out of range"},
+    {"CreatedTooNew", headers("0123456789abcdef", utcTimeStamp(Now + 301)),
+     "created time out of range"},
     {"WrongDigest", with(Valid, &AuthHeaders::password, base64(std::string(20, 'x'))),
      "wrong digest"},
 };
@@ -80,25 +76,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, AuthCheckTest, testing::ValuesIn(CheckCases),
 TEST(AuthReplayTest, NonceIsRefusedForAsLongAsItsRequestIsAcceptable) {
   AuthCheck check("ddvqhtwi", Password);
   // Created 4 minutes ahead of the service's clock: acceptable until Now + 9 minutes.
-  AuthHeaders ahead = headers("00000000ffffffff", stamp(Now + 240));
+  AuthHeaders ahead = headers("00000000ffffffff", utcTimeStamp(Now + 240));
   EXPECT_EQ(check.check(ahead, Now), "");
   EXPECT_EQ(check.check(ahead, Now + 60), "replayed nonce");
   EXPECT_EQ(check.check(ahead, Now + 400), "replayed nonce");
   EXPECT_EQ(check.check(ahead, Now + 541), "created time out of range");
   // Another nonce is accepted meanwhile.
-  EXPECT_EQ(check.check(headers("1111111122222222", stamp(Now + 400)), Now + 400), "");
+  EXPECT_EQ(check.check(headers("1111111122222222", utcTimeStamp(Now + 400)), Now + 400), "");
 }
 
 TEST(AuthReplayTest, NoncesAreForgottenInTheOrderTheirRequestsGoStale) {
   AuthCheck check("ddvqhtwi", Password);
   // Remembered until Now + 540, then until Now + 60: the later one comes first.
-  EXPECT_EQ(check.check(headers("aaaaaaaaaaaaaaaa", stamp(Now + 240)), Now), "");
-  EXPECT_EQ(check.check(headers("bbbbbbbbbbbbbbbb", stamp(Now - 240)), Now), "");
+  EXPECT_EQ(check.check(headers("aaaaaaaaaaaaaaaa", utcTimeStamp(Now + 240)), Now), "");
+  EXPECT_EQ(check.check(headers("bbbbbbbbbbbbbbbb", utcTimeStamp(Now - 240)), Now), "");
   // The same nonces with a fresh created time: only the stale one is forgotten.
-  EXPECT_EQ(check.check(headers("bbbbbbbbbbbbbbbb", stamp(Now + 100)), Now + 100), "");
-  EXPECT_EQ(check.check(headers("aaaaaaaaaaaaaaaa", stamp(Now + 100)), Now + 100),
+  EXPECT_EQ(check.check(headers("bbbbbbbbbbbbbbbb", utcTimeStamp(Now + 100)), Now + 100), "");
+  EXPECT_EQ(check.check(headers("aaaaaaaaaaaaaaaa", utcTimeStamp(Now + 100)), Now + 100),
             "replayed nonce");
-  EXPECT_EQ(check.check(headers("aaaaaaaaaaaaaaaa", stamp(Now + 541)), Now + 541), "");
+  EXPECT_EQ(check.check(headers("aaaaaaaaaaaaaaaa", utcTimeStamp(Now + 541)), Now + 541), "");
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 
 #include "ws/LarkAuthPlugin.h"
 #include "ws/RawHttpServer.h"
+#include "ws/TimeStamp.h"
 #include "ws/WSProxy.h"
 
 namespace {
 
+using tarn::ws::utcTimeStamp;
 using wstest::RawHttpServer;
 
 const std::string EmptyAnswer = wstest::httpResponse(
@@ -52,15 +54,6 @@ std::string sha1Base64(const std::string& text) {
   unsigned char encoded[64];
   int n = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
   return std::string(reinterpret_cast<char*>(encoded), static_cast<std::size_t>(n));
-}
-
-std::string nowUtc() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
 }
 
 // Performs one call against a fresh listener and returns its header lines.
@@ -146,9 +139,9 @@ struct CreatedCase {
 class CreatedTest : public testing::TestWithParam<CreatedCase> {};
 
 TEST_P(CreatedTest, CreatedHeaderFollowsTheTimeStampRules) {
-  std::string before = nowUtc();
+  std::string before = utcTimeStamp(std::time(nullptr));
   CapturedRequest request = callOnce(GetParam().supplied);
-  std::string after = nowUtc();
+  std::string after = utcTimeStamp(std::time(nullptr));
   std::string sent = valueOf(request.lines, "x-ws-created");
   if (GetParam().sent != nullptr) {
     EXPECT_EQ(sent, GetParam().sent);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "diagnoser/OrgConstants.h"
 #include "ws/LarkAuthPlugin.h"
 #include "ws/RawHttpServer.h"
 #include "ws/RequestTree.h"
+#include "ws/ServiceConstants.h"
 
 namespace {
 

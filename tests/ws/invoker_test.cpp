@@ -13,12 +13,12 @@
 #include <thread>
 
 #include "commonj/sdo/SDO.h"
-#include "diagnoser/OrgConstants.h"
 #include "ws/MessageMapping.h"
 #include "ws/RawHttpServer.h"
 #include "ws/ScriptedListener.h"
+#include "ws/ServiceConstants.h"
 #include "ws/ServiceProcess.h"
-#include "ws/src/WebServiceInvokerImpl.h"
+#include "ws/WebServiceInvokerImpl.h"
 
 namespace {
 

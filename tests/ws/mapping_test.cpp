@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "commonj/sdo/SDO.h"
-#include "diagnoser/OrgConstants.h"
 #include "ws/MessageMapping.h"
+#include "ws/ServiceConstants.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <regex>
 #include <string>
 
-#include "diagnoser/OrgConstants.h"
 #include "ws/RawHttpServer.h"
 #include "ws/RequestTree.h"
+#include "ws/ServiceConstants.h"
 #include "ws/WSProxy.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "ExpirationService.h"
 #include "Wsdl.h"
 #include "ws/LarkAuthPlugin.h"
+#include "ws/TimeStamp.h"
 #include "ws/soap/soapH.h"
 
 namespace {
@@ -96,15 +97,6 @@ std::condition_variable activeDone;
 int servedConnections = 0;
 int refusedConnections = 0;  // being answered
 
-std::string nowUtc() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
 // The account as the request names it, fit for one line of the log: control
 // characters and blanks become '?', and at most MaxLoggedAccount bytes are kept.
 std::string loggedAccount(const std::string& account) {
@@ -118,8 +110,8 @@ std::string loggedAccount(const std::string& account) {
 
 void logLine(const std::string& peer, const std::string& account, const std::string& outcome) {
   std::lock_guard<std::mutex> lock(logMutex);
-  std::cerr << nowUtc() << ' ' << peer << ' ' << loggedAccount(account) << ' ' << outcome
-            << std::endl;
+  std::cerr << tarn::ws::utcTimeStamp(std::time(nullptr)) << ' ' << peer << ' '
+            << loggedAccount(account) << ' ' << outcome << std::endl;
 }
 
 bool parseListen(const std::string& text, Options& options) {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "diagnoser/OrgConstants.h"
 #include "platform/Win32.h"
 #include "ws/InputGuard.h"
 #include "ws/LarkAuthPlugin.h"
+#include "ws/ServiceConstants.h"
 
 namespace {
 

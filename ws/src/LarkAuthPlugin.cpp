@@ -11,6 +11,7 @@
 #include <stdsoap2.h>
 
 #include "ws/Base64.h"
+#include "ws/TimeStamp.h"
 
 namespace {
 
@@ -96,11 +97,7 @@ void setLarkAuthCreated(LarkAuthData& data, const char* created) {
     data.created[20] = '\0';
     return;
   }
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  if (std::strftime(data.created, sizeof data.created, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0)
-    data.created[0] = '\0';
+  tarn::ws::formatUtcTimeStamp(std::time(nullptr), data.created, sizeof data.created);
 }
 
 int registerLarkAuth(struct soap* soap, struct soap_plugin* plugin, void* /*arg*/) {

@@ -7,7 +7,7 @@
 
 #include "commonj/sdo/DataFactory.h"
 #include "commonj/sdo/DataObjectList.h"
-#include "diagnoser/OrgConstants.h"
+#include "ws/ServiceConstants.h"
 
 namespace tarn {
 namespace ws {
@@ -18,8 +18,6 @@ using commonj::sdo::DataObjectList;
 using commonj::sdo::DataObjectPtr;
 
 namespace {
-
-constexpr char SdoUri[] = "commonj.sdo";
 
 // Releases a tree on every exit path until it is handed over.
 using TreeGuard = std::unique_ptr<ns2__Message, void (*)(ns2__Message*)>;
@@ -39,21 +37,6 @@ void copyText(const DataObjectPtr& item, const char* property, const char* text)
 }
 
 }  // namespace
-
-void defineMessageTypes(DataFactory& factory) {
-  factory.addType(DataNamespaceUri, "Item", false, false, false, false);
-  factory.addType(DataNamespaceUri, "Message", false, false, false, false);
-  factory.addType(DataNamespaceUri, "Map", false, false, false, false);
-  const auto& message = factory.getType(DataNamespaceUri, "Message");
-  const auto& map = factory.getType(DataNamespaceUri, "Map");
-  const auto& item = factory.getType(DataNamespaceUri, "Item");
-  const auto& text = factory.getType(SdoUri, "String");
-  factory.addPropertyToType(item, "key", text, false);
-  factory.addPropertyToType(item, "type", text, false);
-  factory.addPropertyToType(item, "value", text, false);
-  factory.addPropertyToType(map, "item", item, true);
-  factory.addPropertyToType(message, "map", map, true);
-}
 
 ns2__Message* newMessage(const std::vector<int32_t>& itemCounts) {
   TreeGuard tree(nullptr, &releaseMessage);

@@ -1,4 +1,4 @@
-#include "ws/src/WebServiceInvokerImpl.h"
+#include "ws/WebServiceInvokerImpl.h"
 
 #include <strings.h>
 

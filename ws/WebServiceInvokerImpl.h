@@ -1,7 +1,7 @@
 // The one implementation of WebServiceInvoker: a fresh service proxy per call, and the proxy
 // server settings that later calls through the proxy use.
-#ifndef WS_SRC_WEBSERVICEINVOKERIMPL_H
-#define WS_SRC_WEBSERVICEINVOKERIMPL_H
+#ifndef WS_WEBSERVICEINVOKERIMPL_H
+#define WS_WEBSERVICEINVOKERIMPL_H
 
 #include <Poco/Mutex.h>
 
@@ -54,4 +54,4 @@ class WebServiceInvokerImpl : public WebServiceInvoker {
 }  // namespace ws
 }  // namespace tarn
 
-#endif  // WS_SRC_WEBSERVICEINVOKERIMPL_H
+#endif  // WS_WEBSERVICEINVOKERIMPL_H

@@ -75,7 +75,6 @@ typename K::Type readValue(DataObjectImpl& object, const Address& address) {
 #define SDO_BUFFER_KIND(Kind, E, typeText)                                                 \
   struct Kind##Buffer {                                                                    \
     using Element = E;                                                                     \
-    static constexpr const char* typeName = typeText;                                      \
     static unsigned int read(const SDOValue& value, E* buf, unsigned int max) {            \
       return value.get##Kind(buf, max);                                                    \
     }                                                                                      \

@@ -16,13 +16,16 @@ run_suite() {
 # host) and what they need, built and run in build-tsan. At exit TSan waits atexit_sleep_ms while
 # other threads run, to catch them racing the exit handlers; the exit tests start many hosts, so
 # the wait is short.
+# The install tests package the whole build, which this build does not make, and run no threads
+# of their own.
+not_threaded='^InstallTest\.'
 run_thread_suite() {
   local build=$1
   shift
   cmake -S "$root" -B "$build" -DDIAGNOSER_TSAN=ON "$@" >&2
   cmake --build "$build" -j "$jobs" --target thread_suite >&2
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:atexit_sleep_ms=50 \
-    ctest --test-dir "$build" -L thread --output-on-failure --timeout 300 -j "$jobs"
+    ctest --test-dir "$build" -L thread -E "$not_threaded" --output-on-failure --timeout 300 -j "$jobs"
 }
 
 run_suite "$root/build"

@@ -30,6 +30,10 @@ inline constexpr char BuiltInPassword[] = "WinterHarbours";
 // Value written as "User-Agent".
 inline constexpr char LarkUserAgent[] = "Tarn Framework";
 
+// The envelope's end tag, after which the runtime writes a CR LF of its own.
+inline constexpr char LarkEnvelopeEnd[] = "</SOAP-ENV:Envelope>";
+inline constexpr std::size_t LarkEnvelopeEndLength = sizeof LarkEnvelopeEnd - 1;
+
 // One record per runtime context; created by registerLarkAuth, freed by authDelete.
 struct LarkAuthData {
   // The hooks installed before the plugin; all headers are finally written
@@ -53,8 +57,12 @@ struct LarkAuthData {
   // Set when the answer's "x-auth-result" was not "OK"; the binding clears it
   // before each call and reports the plugin error after the exchange.
   bool rejected;
-  // The last bytes written, as far as the envelope's end tag is long.
-  std::string sentTail;
+  // The last sentTailLength bytes written, at least as many as the envelope's
+  // end tag has once so many were written (the filter sees every piece the
+  // runtime writes: pieces are appended to a fixed buffer, which drops all but
+  // the end tag's length of its bytes only when it is full).
+  char sentTail[2 * LarkEnvelopeEndLength];
+  std::size_t sentTailLength;
 };
 
 // Returns the record registered on `soap`, or null when there is none.

@@ -27,10 +27,12 @@ CommonLarkExport1_USCORECommonLarkHttpBinding::CommonLarkExport1_USCORECommonLar
   if (soap != nullptr) {
     // The global table (ws_soap's Namespaces.cpp), which every context starts with.
     soap_set_namespaces(soap, namespaces);
-    soap_register_plugin_arg(soap, registerLarkAuth, nullptr);
     // Answers are small: a bounded size and the input guard keep hostile ones cheap.
     soap->recv_maxlength = InputGuardMaxLength;
     soap_register_plugin_arg(soap, registerInputGuard, nullptr);
+    // Registered last, so that its entry heads the plugin list: its hooks look it up on every
+    // piece of the request written, the guard's only a few times per answer.
+    soap_register_plugin_arg(soap, registerLarkAuth, nullptr);
     // The service answers with plain document/literal trees: id/href references are not
     // followed (the runtime's resolution of many of them costs the square of their number).
     soap_set_imode(soap, SOAP_C_UTFSTRING | SOAP_XML_TREE);

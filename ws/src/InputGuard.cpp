@@ -1,5 +1,6 @@
 #include "ws/InputGuard.h"
 
+#include <cstring>
 #include <new>
 
 #include <stdsoap2.h>
@@ -99,9 +100,6 @@ int scanTag(InputGuardData& data, char c) {
       }
       if (c == '=' || isXmlSpace(c)) return SOAP_OK;
       break;  // not well-formed; read on as the tag's text
-    case ScanState::AttributeValue:
-      if (c == data.quote) data.state = ScanState::TagSpace;
-      return SOAP_OK;
     case ScanState::TagSlash:
       if (c == '>') {
         if (data.depth > 0) --data.depth;
@@ -209,15 +207,22 @@ int scanSpecial(InputGuardData& data, char c) {
 
 // Follows element nesting: "<name" opens, "</" and a start tag's "/>" close. Attributes are
 // counted from the space after a start tag's name to its end; comments, CDATA sections and
-// processing instructions are skipped.
+// processing instructions are skipped. Text and attribute values, most of an answer, end
+// only at one character each: the scan skips to it.
 int scan(InputGuardData& data, const char* bytes, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
     char c = bytes[i];
     int rc = SOAP_OK;
     switch (data.state) {
       case ScanState::Text:
-        if (c == '<') data.state = ScanState::Open;
+      case ScanState::AttributeValue: {
+        const bool text = data.state == ScanState::Text;
+        const void* end = std::memchr(bytes + i, text ? '<' : data.quote, length - i);
+        if (end == nullptr) return SOAP_OK;
+        i = static_cast<std::size_t>(static_cast<const char*>(end) - bytes);
+        data.state = text ? ScanState::Open : ScanState::TagSpace;
         break;
+      }
       case ScanState::Open:
         rc = scanOpen(data, c);
         break;

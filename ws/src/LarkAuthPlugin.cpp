@@ -21,13 +21,33 @@ constexpr char CreatedHeader[] = "x-ws-created";
 constexpr char PasswordHeader[] = "x-ws-password";
 constexpr char AuthResultHeader[] = "x-auth-result";
 
-// The envelope's end tag, after which the runtime writes a CR LF of its own.
-constexpr char EnvelopeEnd[] = "</SOAP-ENV:Envelope>";
-constexpr std::size_t EnvelopeEndLength = sizeof EnvelopeEnd - 1;
 constexpr char LineEnd[] = "\r\n";
 
 bool endsWith(const std::string& text, const char* suffix, std::size_t length) {
   return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
+}
+
+// True when the last bytes written are the envelope's end tag.
+bool tailIsEnvelopeEnd(const LarkAuthData& data) {
+  return data.sentTailLength >= LarkEnvelopeEndLength &&
+         std::memcmp(data.sentTail + data.sentTailLength - LarkEnvelopeEndLength, LarkEnvelopeEnd,
+                     LarkEnvelopeEndLength) == 0;
+}
+
+// Keeps the last bytes written in data.sentTail after `length` more at `bytes`.
+void keepTail(LarkAuthData& data, const char* bytes, std::size_t length) {
+  if (length >= LarkEnvelopeEndLength) {
+    std::memcpy(data.sentTail, bytes + length - LarkEnvelopeEndLength, LarkEnvelopeEndLength);
+    data.sentTailLength = LarkEnvelopeEndLength;
+    return;
+  }
+  if (data.sentTailLength + length > sizeof data.sentTail) {
+    const std::size_t kept = LarkEnvelopeEndLength - length;
+    std::memmove(data.sentTail, data.sentTail + data.sentTailLength - kept, kept);
+    data.sentTailLength = kept;
+  }
+  std::memcpy(data.sentTail + data.sentTailLength, bytes, length);
+  data.sentTailLength += length;
 }
 
 // Room for the Base64 form of the nonce (24) or of the digest (28) and a terminator.
@@ -83,7 +103,14 @@ int postAuthHeaders(struct soap* soap, LarkAuthData& data) {
 
 LarkAuthData* lookupLarkAuth(struct soap* soap) {
   if (soap == nullptr) return nullptr;
-  return static_cast<LarkAuthData*>(soap_lookup_plugin(soap, LarkAuthId));
+  // The runtime's lookup, without its call on every hook (the filter runs for every piece
+  // written): the entry registerLarkAuth filled carries LarkAuthId itself, so its address
+  // matches before any text is compared.
+  for (const soap_plugin* entry = soap->plugins; entry != nullptr; entry = entry->next) {
+    if (entry->id == LarkAuthId || std::strcmp(entry->id, LarkAuthId) == 0)
+      return static_cast<LarkAuthData*>(entry->data);
+  }
+  return nullptr;
 }
 
 void setLarkAuthCreated(LarkAuthData& data, const char* created) {
@@ -179,22 +206,14 @@ int authPrepareSend(struct soap* soap, const char* bytes, std::size_t length) {
 int authFilterSend(struct soap* soap, const char** bytes, std::size_t* length) {
   LarkAuthData* data = lookupLarkAuth(soap);
   if (data == nullptr) return SOAP_PLUGIN_ERROR;
-  if (*length == 2 && std::memcmp(*bytes, LineEnd, 2) == 0 &&
-      endsWith(data->sentTail, EnvelopeEnd, EnvelopeEndLength)) {
+  if (*length == 2 && std::memcmp(*bytes, LineEnd, 2) == 0 && tailIsEnvelopeEnd(*data)) {
     *length = 0;
-    data->sentTail.clear();
+    data->sentTailLength = 0;
     // The counting pass has shown the capture these bytes already.
     if ((soap->mode & SOAP_IO_LENGTH) && endsWith(data->currentMessage, LineEnd, 2))
       data->currentMessage.resize(data->currentMessage.size() - 2);
   } else {
-    const std::size_t kept = std::min(*length, EnvelopeEndLength);
-    try {
-      data->sentTail.append(*bytes + *length - kept, kept);
-    } catch (const std::bad_alloc&) {
-      return SOAP_EOM;
-    }
-    if (data->sentTail.size() > EnvelopeEndLength)
-      data->sentTail.erase(0, data->sentTail.size() - EnvelopeEndLength);
+    keepTail(*data, *bytes, *length);
   }
   return data->savedFilterSend ? data->savedFilterSend(soap, bytes, length) : SOAP_OK;
 }

@@ -86,21 +86,25 @@ void releaseMessage(ns2__Message* message) {
 ns2__Message* mapRequest(const DataObjectPtr& request) {
   DataObjectList& maps = request->getList("map");
   const int mapCount = maps.size();
+  // Each map's item list, found once: the counts fix the tree's shape, the lists fill it.
+  std::vector<DataObjectList*> itemLists;
   std::vector<int32_t> itemCounts;
+  itemLists.reserve(mapCount);
   itemCounts.reserve(mapCount);
-  for (int j = 0; j < mapCount; ++j) itemCounts.push_back(maps[j]->getList("item").size());
+  for (int j = 0; j < mapCount; ++j) {
+    itemLists.push_back(&maps[j]->getList("item"));
+    itemCounts.push_back(itemLists.back()->size());
+  }
 
   TreeGuard tree(newMessage(itemCounts), &releaseMessage);
   for (int j = 0; j < mapCount; ++j) {
     for (int32_t i = 0; i < itemCounts[j]; ++i) {
       ns2__Item& item = *tree->map[j]->item[i];
+      const DataObjectPtr source = (*itemLists[j])[i];
       // The texts stay owned by the request's items; the tree only points at them.
-      item.key =
-          const_cast<char*>(request->getList("map")[j]->getList("item")[i]->getCString("key"));
-      item.value =
-          const_cast<char*>(request->getList("map")[j]->getList("item")[i]->getCString("value"));
-      item.type =
-          const_cast<char*>(request->getList("map")[j]->getList("item")[i]->getCString("type"));
+      item.key = const_cast<char*>(source->getCString("key"));
+      item.value = const_cast<char*>(source->getCString("value"));
+      item.type = const_cast<char*>(source->getCString("type"));
     }
   }
   return tree.release();

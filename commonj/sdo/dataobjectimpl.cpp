@@ -89,11 +89,12 @@ unsigned int DataObjectImpl::getPropertyIndex(const Property& property) {
     if (sameName(*declared[i], name)) return i;
   }
   if (typeImpl->isOpenType()) {
-    unsigned int i = firstOpenIndex;
-    for (const PropertyImpl& open : openPropertyList) {
-      if (sameName(open, name)) return i;
-      ++i;
+    // Usually the property a name lookup just found: no second look at the names.
+    if (lastOpenFound < openProperties.size() && openProperties[lastOpenFound].get() == &property) {
+      return firstOpenIndex + lastOpenFound;
     }
+    const auto open = openPositions.find(name);
+    if (open != openPositions.end()) return firstOpenIndex + open->second;
   }
   SDO_THROW(SDOPropertyNotFoundException, SDO_QUOTED("getPropertyIndex"),
             "Cannot find property:", name);
@@ -101,7 +102,7 @@ unsigned int DataObjectImpl::getPropertyIndex(const Property& property) {
 
 PropertyList DataObjectImpl::getInstanceProperties() {
   std::vector<PropertyImpl*> all(typeImpl->getPropertyListReference());
-  for (PropertyImpl& open : openPropertyList) all.push_back(&open);
+  for (const auto& open : openProperties) all.push_back(open.get());
   return PropertyList(all);
 }
 
@@ -127,17 +128,16 @@ PropertyImpl* DataObjectImpl::findPropertyImpl(unsigned int propertyIndex) {
     return declared;
   }
   const unsigned int position = propertyIndex - firstOpenIndex;
-  if (position >= openPropertyList.size()) return nullptr;
-  return &*std::next(openPropertyList.begin(), position);
+  return position < openProperties.size() ? openProperties[position].get() : nullptr;
 }
 
 PropertyImpl* DataObjectImpl::findPropertyImpl(const SDOString& name) {
   PropertyImpl* declared = typeImpl->getPropertyImpl(name);
   if (declared != nullptr || !typeImpl->isOpenType()) return declared;
-  for (PropertyImpl& open : openPropertyList) {
-    if (name == open.getName()) return &open;
-  }
-  return nullptr;
+  const auto open = openPositions.find(name);
+  if (open == openPositions.end()) return nullptr;
+  lastOpenFound = open->second;
+  return openProperties[lastOpenFound].get();
 }
 
 PropertyImpl& DataObjectImpl::propertyAt(unsigned int propertyIndex) {
@@ -164,7 +164,7 @@ unsigned int DataObjectImpl::resolvePropertyIndex(const Property& property) {
 
 void DataObjectImpl::checkPropertyIndex(unsigned int propertyIndex) {
   if (propertyIndex < typeImpl->getPropertyCount()) return;
-  if (typeImpl->isOpenType() && propertyIndex < firstOpenIndex + openPropertyList.size()) return;
+  if (typeImpl->isOpenType() && propertyIndex < firstOpenIndex + openProperties.size()) return;
   SDO_THROW(SDOIndexOutOfRangeException, SDO_QUOTED("Index Validation"),
             "Index of property out of range:", propertyIndex);
 }
@@ -192,11 +192,40 @@ PropertyImpl& DataObjectImpl::writableSingle(unsigned int propertyIndex, const c
   return property;
 }
 
+// Up to this many entries a walk is quicker than keeping entryPositions.
+constexpr std::size_t EntryWalkLimit = 16;
+
 DataObjectImpl::Entries::iterator DataObjectImpl::findEntry(unsigned int propertyIndex) {
+  if (!entryPositions.empty()) {
+    if (propertyIndex >= entryPositions.size() || entryPositions[propertyIndex] == 0) {
+      return valueEntries.end();
+    }
+    return valueEntries.begin() + (entryPositions[propertyIndex] - 1);
+  }
   for (auto entry = valueEntries.begin(); entry != valueEntries.end(); ++entry) {
     if (entry->propertyIndex == propertyIndex) return entry;
   }
   return valueEntries.end();
+}
+
+void DataObjectImpl::appendEntry(unsigned int propertyIndex, DataObjectImpl* holder) {
+  valueEntries.emplace_back(propertyIndex, holder);
+  if (!entryPositions.empty()) {
+    if (propertyIndex >= entryPositions.size()) entryPositions.resize(propertyIndex + 1, 0);
+    entryPositions[propertyIndex] = static_cast<uint32_t>(valueEntries.size());
+  } else if (valueEntries.size() > EntryWalkLimit) {
+    indexEntries();
+  }
+}
+
+void DataObjectImpl::indexEntries() {
+  entryPositions.clear();
+  if (valueEntries.size() <= EntryWalkLimit) return;
+  for (std::size_t i = 0; i < valueEntries.size(); ++i) {
+    const unsigned int propertyIndex = valueEntries[i].propertyIndex;
+    if (propertyIndex >= entryPositions.size()) entryPositions.resize(propertyIndex + 1, 0);
+    entryPositions[propertyIndex] = static_cast<uint32_t>(i + 1);
+  }
 }
 
 void DataObjectImpl::eraseEntry(unsigned int propertyIndex) {
@@ -207,6 +236,13 @@ void DataObjectImpl::eraseEntry(unsigned int propertyIndex) {
 void DataObjectImpl::eraseEntry(Entries::iterator entry) {
   const bool contained = !propertyAt(entry->propertyIndex).isReference();
   DataObjectImplPtr holder = entry->holder;
+  if (!entryPositions.empty()) {
+    // Later entries move down one place.
+    entryPositions[entry->propertyIndex] = 0;
+    for (auto later = entry + 1; later != valueEntries.end(); ++later) {
+      --entryPositions[later->propertyIndex];
+    }
+  }
   valueEntries.erase(entry);
   if (holder == nullptr) return;
   // A list holder kept by a caller must not reach back to this object once the entry is gone.
@@ -377,7 +413,7 @@ void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value
     if (entry != valueEntries.end()) {
       entry->holder = object;
     } else {
-      valueEntries.emplace_back(propertyIndex, object);
+      appendEntry(propertyIndex, object);
     }
     if (old != nullptr && property.isReference()) forgetHolder(old);
   }
@@ -392,7 +428,7 @@ void DataObjectImpl::setDataObject(const Property& property, DataObjectPtr value
   }
   if (!hadEntry) {
     noteChange(property);
-    valueEntries.emplace_back(propertyIndex, object);
+    appendEntry(propertyIndex, object);
   }
   renewSetting();
 }
@@ -453,7 +489,7 @@ DataObjectPtr DataObjectImpl::createDataObject(const Property& property, const c
   created->bindChangeSummary();
   noteCreation(created, this, property);
   noteChange(property);
-  valueEntries.emplace_back(propertyIndex, created);
+  appendEntry(propertyIndex, created);
   if (ownSequence != nullptr) ownSequence->push(propertyAt(propertyIndex), 0);
   return createdPtr;
 }
@@ -485,7 +521,7 @@ void DataObjectImpl::setNull(unsigned int propertyIndex) {
   holder->setContainerObject(this);
   holder->bindChangeSummary();
   holder->setNull();
-  valueEntries.emplace_back(propertyIndex, holder);
+  appendEntry(propertyIndex, holder);
 }
 void DataObjectImpl::setNull(const SDOString& path) {
   const PathTarget target = locatePath(this, path, PathOperation::SetNull);

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -392,6 +394,12 @@ class DataObjectImpl final : public DataObjectForms {
   };
 
   Entries::iterator findEntry(unsigned int propertyIndex);
+  // Adds the entry of a property that has none.
+  void appendEntry(unsigned int propertyIndex, DataObjectImpl* holder);
+  // Rebuilds entryPositions from the entries (after their property indexes moved).
+  void indexEntries();
+  // Adds an open property after the others and indexes its name.
+  const PropertyImpl& appendOpenProperty(std::unique_ptr<PropertyImpl> property);
   // The property at propertyIndex after the checks of a single-value write: many-valued
   // (manyMessage + name, manyFunction) and read-only (name + "is read-only.",
   // readOnlyFunction) properties throw SDOUnsupportedOperationException.
@@ -436,7 +444,17 @@ class DataObjectImpl final : public DataObjectForms {
   std::string pathTextBuffer;
   DataFactoryPtr factoryRef;
   uint32_t firstOpenIndex;
-  std::list<PropertyImpl> openPropertyList;
+  // The open properties in the order they were defined (index firstOpenIndex + position), and
+  // each name's position: the first of equal names answers, as a walk in order would.
+  std::vector<std::unique_ptr<PropertyImpl>> openProperties;
+  std::unordered_map<std::string, unsigned int> openPositions;
+  // The position openPositions last answered (NoOpenFound: none); a property found by name
+  // is then indexed without a second look at the names.
+  static constexpr unsigned int NoOpenFound = ~0u;
+  unsigned int lastOpenFound = NoOpenFound;
+  // Position + 1 in valueEntries by property index (0: no entry); built only once the entries
+  // are too many for a walk, and kept in step with them from then on.
+  std::vector<uint32_t> entryPositions;
   bool nullMarker = false;
   void* userDataBlock;
   SequenceImpl* ownSequence = nullptr;

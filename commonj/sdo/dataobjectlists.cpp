@@ -30,7 +30,7 @@ DataObjectListImpl& DataObjectImpl::listFor(const Property& property, unsigned i
   if (entry != valueEntries.end()) {
     entry->holder = holder;
   } else {
-    valueEntries.emplace_back(propertyIndex, holder);
+    appendEntry(propertyIndex, holder);
   }
   return *holder->ownedList;
 }
@@ -69,9 +69,8 @@ DataObjectList& DataObjectImpl::getList() {
 // Open properties
 
 const PropertyImpl& DataObjectImpl::addOpenProperty(const SDOString& name, const Type& type) {
-  openPropertyList.emplace_back(*typeImpl, name.c_str(), implOf(type), false, false,
-                                !type.isDataType());
-  return openPropertyList.back();
+  return appendOpenProperty(std::make_unique<PropertyImpl>(*typeImpl, name.c_str(), implOf(type),
+                                                           false, false, !type.isDataType()));
 }
 
 const PropertyImpl& DataObjectImpl::addOpenPropertyForValue(const SDOString& name,
@@ -97,25 +96,37 @@ const PropertyImpl& DataObjectImpl::defineDataObject(const SDOString& name, cons
 }
 const PropertyImpl& DataObjectImpl::defineList(const SDOString& name) {
   const Type& elements = getDataFactory()->getType(SdoUri, "OpenDataObject");
-  openPropertyList.emplace_back(*typeImpl, name.c_str(), implOf(elements), true, false, true);
-  return openPropertyList.back();
+  return appendOpenProperty(
+      std::make_unique<PropertyImpl>(*typeImpl, name.c_str(), implOf(elements), true, false, true));
+}
+
+const PropertyImpl& DataObjectImpl::appendOpenProperty(std::unique_ptr<PropertyImpl> property) {
+  const auto position = static_cast<unsigned int>(openProperties.size());
+  if (openPositions.emplace(property->getName(), position).second) lastOpenFound = position;
+  openProperties.push_back(std::move(property));
+  return *openProperties.back();
 }
 
 void DataObjectImpl::retypeOpenProperty(unsigned int propertyIndex, const Type& type) {
-  if (propertyIndex < firstOpenIndex || propertyIndex - firstOpenIndex >= openPropertyList.size()) {
+  if (propertyIndex < firstOpenIndex || propertyIndex - firstOpenIndex >= openProperties.size()) {
     return;
   }
-  auto old = std::next(openPropertyList.begin(), propertyIndex - firstOpenIndex);
-  openPropertyList.emplace(old, *typeImpl, old->getName(), implOf(type), old->isMany(),
-                           old->isReadOnly(), old->isContainment());
-  openPropertyList.erase(old);
+  std::unique_ptr<PropertyImpl>& old = openProperties[propertyIndex - firstOpenIndex];
+  old = std::make_unique<PropertyImpl>(*typeImpl, old->getName(), implOf(type), old->isMany(),
+                                       old->isReadOnly(), old->isContainment());
 }
 
 void DataObjectImpl::removeOpenProperty(unsigned int propertyIndex) {
-  if (propertyIndex < firstOpenIndex || propertyIndex - firstOpenIndex >= openPropertyList.size()) {
+  if (propertyIndex < firstOpenIndex || propertyIndex - firstOpenIndex >= openProperties.size()) {
     return;
   }
-  openPropertyList.erase(std::next(openPropertyList.begin(), propertyIndex - firstOpenIndex));
+  openProperties.erase(openProperties.begin() + (propertyIndex - firstOpenIndex));
+  // Later open properties move down one index: their names' positions are found afresh.
+  openPositions.clear();
+  lastOpenFound = NoOpenFound;
+  for (unsigned int i = 0; i < openProperties.size(); ++i) {
+    openPositions.emplace(openProperties[i]->getName(), i);
+  }
   // Later open properties move down one index; their values and lists move with them.
   for (rdo& entry : valueEntries) {
     if (entry.propertyIndex <= propertyIndex) continue;
@@ -124,6 +135,7 @@ void DataObjectImpl::removeOpenProperty(unsigned int propertyIndex) {
       entry.holder->ownedList->decrementPropertyIndex();
     }
   }
+  indexEntries();
 }
 
 }  // namespace commonj::sdo

@@ -179,7 +179,7 @@ void DataObjectImpl::setSDOValue(unsigned int propertyIndex, const SDOValue& val
     if (entry != valueEntries.end()) {
       entry->holder = holder;
     } else {
-      valueEntries.emplace_back(propertyIndex, holder);
+      appendEntry(propertyIndex, holder);
     }
   }
   if (updateSequence && ownSequence != nullptr) {

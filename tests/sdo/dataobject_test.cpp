@@ -2,9 +2,11 @@
 // state, read-only and many-valued refusals, factory/type/graph checks, open types, the dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "commonj/sdo/SDO.h"
 #include "commonj/sdo/dataobjectimpl.h"
@@ -382,6 +384,38 @@ TEST(DataObjectTest, OpenTypesDefinePropertiesOnTheInstance) {
   EXPECT_STREQ(bag->getDataObject("things[1]")->getCString("key"), "k");
   EXPECT_SDO_RAISES(SDOUnsupportedOperationException, bag->setNull("missing"),
                     "Cannot set unassigned open property to null:missing", nullptr);
+}
+
+// Many open properties (more than a walk through the values handles), some removed from the
+// front, the middle and the end, then one defined again: every name still reaches its own value,
+// and the properties keep the order of their definition.
+TEST(DataObjectTest, ManyOpenPropertiesKeepTheirValuesAndOrderAcrossRemovals) {
+  DataFactoryPtr factory = makeFactory();
+  DataObjectPtr bag = factory->create(Uri, "Bag");
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back("p" + std::to_string(i));
+    bag->setInteger(names.back().c_str(), i);
+  }
+  for (const char* removed : {"p0", "p17", "p39", "p18"}) {
+    bag->unset(removed);
+    names.erase(std::find(names.begin(), names.end(), removed));
+  }
+  bag->setInteger("p17", 1700);
+  names.push_back("p17");
+
+  const PropertyList properties = bag->getInstanceProperties();
+  ASSERT_EQ(properties.size(), names.size());
+  for (unsigned int i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(properties[i].getName(), names[i]);
+    EXPECT_EQ(bag->getPropertyIndex(bag->getProperty(names[i].c_str())), i);
+    const long expected = names[i] == "p17" ? 1700 : std::stol(names[i].substr(1));
+    EXPECT_EQ(bag->getInteger(names[i].c_str()), expected);
+    EXPECT_EQ(bag->getInteger(i), expected);
+  }
+  EXPECT_FALSE(bag->hasPropertyNamed("p0"));
+  EXPECT_FALSE(bag->hasPropertyNamed("p18"));
 }
 
 TEST(DataObjectTest, DumpOfAnItemListsEveryProperty) {

@@ -120,14 +120,14 @@ void DataObjectImpl::removeOpenProperty(unsigned int propertyIndex) {
   if (propertyIndex < firstOpenIndex || propertyIndex - firstOpenIndex >= openProperties.size()) {
     return;
   }
+  // Later open properties move down one index: their names' positions are found afresh, and
+  // their values and lists move with them.
   openProperties.erase(openProperties.begin() + (propertyIndex - firstOpenIndex));
-  // Later open properties move down one index: their names' positions are found afresh.
   openPositions.clear();
   lastOpenFound = NoOpenFound;
   for (unsigned int i = 0; i < openProperties.size(); ++i) {
     openPositions.emplace(openProperties[i]->getName(), i);
   }
-  // Later open properties move down one index; their values and lists move with them.
   for (rdo& entry : valueEntries) {
     if (entry.propertyIndex <= propertyIndex) continue;
     --entry.propertyIndex;
